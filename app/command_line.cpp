@@ -1,0 +1,55 @@
+#include "app/command_line.h"
+
+#include <cstring>
+
+const CmdHelpLine kCmdHelpLines[7] = {
+    {"テキスト出力", "-ot \"Target Path\" [\"Output Path\"]"},
+    {"HTML出力", "-oh \"Target Path\" [\"Output Path\"]"},
+    {"テンプレートを使ってHTML出力", "-oht \"Target Path\" \"Template Path\" [\"Output Path\"]"},
+    {"CSV出力", "-oc \"Target Path\" [\"Output Path\"]"},
+    {"ODM出力", "-od \"Target Path\" [\"Output Path\"]"},
+    {"項目変更 / 項目追加", "-w TagID Data \"Target Path\" [-b]"},
+    {"オプション 一覧表示", "-?"},
+};
+
+std::string CommandLineHelpText() {
+  std::string s = "コマンドライン　オプション　一覧\n\n";
+  for (const CmdHelpLine& line : kCmdHelpLines) {
+    s += line.pszCaption;
+    s += "\n    ";
+    s += line.pszSyntax;
+    s += "\n";
+  }
+  return s;
+}
+
+namespace {
+
+struct CJobRow {
+  const char* pszOption;
+  size_t nMinArgc;  // argc must be greater than this
+  int nJob;         // report kind 1..5, 0 = tag write, -1 = help
+};
+
+// Tried in this order; the first option that matches with enough arguments runs.
+constexpr CJobRow kJobs[] = {
+    {"-ot", 2, kReportText}, {"-oh", 2, kReportHtml}, {"-oht", 3, kReportTemplate}, {"-oc", 2, kReportCsv},
+    {"-od", 2, kReportOdm},  {"-?", 0, -1},           {"-w", 2, 0},
+};
+
+}  // namespace
+
+int DispatchCommandLine(const std::vector<std::string>& args, bool bHaveDisplay) {
+  if (args.size() < 2) return kNoJob;
+  for (const CJobRow& row : kJobs) {
+    if (args[1] != row.pszOption || args.size() <= row.nMinArgc) continue;
+    if (row.nJob == -1) {
+      if (bHaveDisplay) return kShowCmdHelp;
+      fputs(CommandLineHelpText().c_str(), stdout);
+      return 0;
+    }
+    bool ok = row.nJob == 0 ? RunTagWriteJob(args) : RunReportJob(row.nJob, args);
+    return ok ? 0 : 1;
+  }
+  return kNoJob;
+}

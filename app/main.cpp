@@ -1,0 +1,53 @@
+// tagmira: runs a command-line job without touching the display, or loads the
+// graphical module and opens the main window.
+#include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <string>
+#include <vector>
+
+#include "app/app_helpers.h"
+#include "app/command_line.h"
+#include "app/gui_entry.h"
+#include "app/settings.h"
+
+namespace {
+
+bool HaveDisplay() {
+  const char* x = getenv("DISPLAY");
+  const char* w = getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+// The graphical program lives in a module of its own, so that a command-line job
+// loads no GUI library at all.
+int RunGraphical(const std::string& strFolder, int argc, char** argv, int nMode) {
+  std::string strModule = strFolder + "libtagmira_gui.so";
+  void* h = dlopen(strModule.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!h) {
+    fprintf(stderr, "tagmira: 画面を開けません (%s)\n", dlerror());
+    return 1;
+  }
+  auto entry = reinterpret_cast<TagmiraGuiMainFn>(dlsym(h, kTagmiraGuiMainSymbol));
+  if (!entry) {
+    fprintf(stderr, "tagmira: 画面を開けません (%s)\n", dlerror());
+    return 1;
+  }
+  return entry(argc, argv, nMode);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string strFolder = SetupIniPath("Tagmira.ini");
+  ApplyCodePageSetting();
+  std::vector<std::string> args(argv, argv + argc);
+  bool bDisplay = HaveDisplay();
+  int r = DispatchCommandLine(args, bDisplay);
+  if (r >= 0) return r;
+  if (!bDisplay) {
+    fprintf(stderr, "tagmira: ディスプレイがありません。コマンドライン オプションは -? で表示します。\n");
+    return 1;
+  }
+  return RunGraphical(strFolder, argc, argv, r == kShowCmdHelp ? kGuiModeCmdHelp : kGuiModeMain);
+}

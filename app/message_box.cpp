@@ -1,0 +1,12 @@
+#include "app/message_box.h"
+
+static MessageHook g_hook = nullptr;
+
+void SetMessageHook(MessageHook hook) { g_hook = hook; }
+MessageHook GetMessageHook() { return g_hook; }
+
+int ShowMessage(const std::string& strText, const std::string& strCaption, int nStyle) {
+  if (g_hook) return g_hook(strText, strCaption, nStyle);
+  int nButtons = nStyle & 0xF;
+  return (nButtons == kMbOk) ? kIdOk : kIdCancel;
+}

@@ -1,0 +1,213 @@
+#include "app/settings.h"
+
+#include <cstdlib>
+#include <mutex>
+
+#include "platform/codepage.h"
+#include "platform/file_io.h"
+
+namespace {
+
+std::mutex g_mutex;
+std::string g_strPath = "Tagmira.ini";
+
+// The file as lines, decoded from the code page. A missing file is an empty one.
+std::vector<std::string> ReadLines() {
+  std::string raw;
+  std::vector<std::string> lines;
+  if (!ReadWholeFile(g_strPath, raw, 16u << 20)) return lines;
+  std::string text = FromCodePage(raw);
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t nl = text.find('\n', start);
+    size_t end = nl == std::string::npos ? text.size() : nl;
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  return lines;
+}
+
+std::string Trim(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t");
+  if (b == std::string::npos) return std::string();
+  size_t e = s.find_last_not_of(" \t");
+  return s.substr(b, e - b + 1);
+}
+
+// "[name]" lines start sections; section and key names compare case-insensitively
+// for ASCII letters, as private profiles do.
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool IsSection(const std::string& line, std::string& name) {
+  std::string t = Trim(line);
+  if (t.size() < 2 || t.front() != '[') return false;
+  size_t close = t.find(']');
+  if (close == std::string::npos) return false;
+  name = Trim(t.substr(1, close - 1));
+  return true;
+}
+
+bool SplitKey(const std::string& line, std::string& key, std::string& value) {
+  size_t eq = line.find('=');
+  if (eq == std::string::npos) return false;
+  key = Trim(line.substr(0, eq));
+  value = Trim(line.substr(eq + 1));
+  return !key.empty();
+}
+
+bool Find(const std::string& strSection, const std::string& strKey, std::string& value) {
+  std::vector<std::string> lines = ReadLines();
+  bool bIn = false;
+  for (const std::string& line : lines) {
+    std::string name, key, v;
+    if (IsSection(line, name)) {
+      bIn = SameName(name, strSection);
+    } else if (bIn && SplitKey(line, key, v) && SameName(key, strKey)) {
+      value = v;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Sets (or with pValue nullptr removes) one key of the first section of that name and
+// writes the file back.
+bool Store(const std::string& strSection, const std::string& strKey, const std::string* pValue) {
+  std::vector<std::string> lines = ReadLines();
+  int nSection = -1, nEnd = -1, nKey = -1;  // nEnd: one past the section's last non-blank line
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string name, key, v;
+    if (IsSection(lines[i], name)) {
+      if (nSection >= 0) break;  // the end of the section we wanted
+      if (SameName(name, strSection)) nSection = nEnd = static_cast<int>(i) + 1;
+    } else if (nSection >= 0) {
+      if (!Trim(lines[i]).empty()) nEnd = static_cast<int>(i) + 1;
+      if (nKey < 0 && SplitKey(lines[i], key, v) && SameName(key, strKey)) nKey = static_cast<int>(i);
+    }
+  }
+  if (!pValue) {
+    if (nKey < 0) return true;
+    lines.erase(lines.begin() + nKey);
+  } else if (nKey >= 0) {
+    lines[nKey] = strKey + "=" + *pValue;
+  } else if (nSection >= 0) {
+    lines.insert(lines.begin() + nEnd, strKey + "=" + *pValue);
+  } else {
+    lines.push_back("[" + strSection + "]");
+    lines.push_back(strKey + "=" + *pValue);
+  }
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  std::string bytes = ToCodePage(text);
+  CFileStatus st;
+  if (GetFileStatus(g_strPath, st)) return ReplaceFileContent(g_strPath, bytes);
+  return WriteWholeFile(g_strPath, bytes);
+}
+
+}  // namespace
+
+void SetProfilePath(const std::string& strPath) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_strPath = strPath;
+}
+
+std::string GetProfilePath() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return g_strPath;
+}
+
+int GetProfileInt(const std::string& strSection, const std::string& strKey, int nDefault) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  std::string v;
+  if (!Find(strSection, strKey, v) || v.empty()) return nDefault;
+  // Decimal text; leading digits count, as the profile functions read them.
+  char* end = nullptr;
+  long n = strtol(v.c_str(), &end, 10);
+  if (end == v.c_str()) return 0;
+  return static_cast<int>(n);
+}
+
+std::string GetProfileString(const std::string& strSection, const std::string& strKey, const std::string& strDefault) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  std::string v;
+  if (!Find(strSection, strKey, v)) return strDefault;
+  // A value in double quotes loses them.
+  if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+  return v;
+}
+
+bool GetProfileBinary(const std::string& strSection, const std::string& strKey, std::vector<uint8_t>& out) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  std::string v;
+  out.clear();
+  if (!Find(strSection, strKey, v) || v.empty()) return false;
+  return DecodeProfileBinary(v, out);
+}
+
+bool WriteProfileInt(const std::string& strSection, const std::string& strKey, int nValue) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  std::string v = std::to_string(nValue);
+  return Store(strSection, strKey, &v);
+}
+
+bool WriteProfileString(const std::string& strSection, const std::string& strKey, const std::string& strValue) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  // A line break in a value would split the line: keep the value on one line.
+  std::string v;
+  for (char c : strValue) v.push_back((c == '\r' || c == '\n') ? ' ' : c);
+  return Store(strSection, strKey, &v);
+}
+
+bool WriteProfileBinary(const std::string& strSection, const std::string& strKey, const uint8_t* p, size_t n) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  std::string v = EncodeProfileBinary(p, n);
+  return Store(strSection, strKey, &v);
+}
+
+bool DeleteProfileKey(const std::string& strSection, const std::string& strKey) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return Store(strSection, strKey, nullptr);
+}
+
+std::string EncodeProfileBinary(const uint8_t* p, size_t n) {
+  std::string s;
+  s.reserve(2 * n);
+  for (size_t i = 0; i < n; ++i) {
+    s.push_back(static_cast<char>('A' + (p[i] & 0x0F)));
+    s.push_back(static_cast<char>('A' + (p[i] >> 4)));
+  }
+  return s;
+}
+
+bool DecodeProfileBinary(const std::string& strText, std::vector<uint8_t>& out) {
+  out.clear();
+  if (strText.size() % 2 != 0) return false;
+  out.reserve(strText.size() / 2);
+  for (size_t i = 0; i < strText.size(); i += 2) {
+    int lo = strText[i] - 'A', hi = strText[i + 1] - 'A';
+    if (lo < 0 || lo > 15 || hi < 0 || hi > 15) {
+      out.clear();
+      return false;
+    }
+    out.push_back(static_cast<uint8_t>(lo | (hi << 4)));
+  }
+  return true;
+}
+
+void ApplyCodePageSetting() {
+  // The settings file itself is read in the default code page before this is known.
+  std::string strName = GetProfileString("Main", "CodePage", "CP932");
+  SetCodePage(strName);
+}

@@ -1,0 +1,108 @@
+// CMyExif: the in-memory model of one file's Exif data and the only code that reads
+// or changes it. The model is the Exif block (the TIFF-structured bytes after the
+// "Exif\0\0" header of a JPEG APP1 segment, or the start of a TIFF file) plus, for
+// each of the five IFDs, the table of its 12-byte entries and where each lies.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/exif_format.h"
+
+class CMyFile;
+
+// One directory entry. wTag, wType and dwCount are in host order; dwValue holds the
+// four bytes of the value/offset field exactly as they lie in the block (so for a
+// big-endian block a reader must convert it itself).
+struct EXIFINFO {
+  uint16_t wTag = 0;
+  uint16_t wType = 0;
+  uint32_t dwCount = 0;
+  uint32_t dwValue = 0;
+};
+static_assert(sizeof(EXIFINFO) == 12);
+
+class CMyExif {
+ public:
+  CMyExif() = default;
+  virtual ~CMyExif() = default;
+  CMyExif(const CMyExif&) = default;
+  CMyExif& operator=(const CMyExif&) = default;
+
+  // ---- loading (exif_loader.cpp) ----
+  // 0 = loaded, 1 = neither JPEG nor TIFF, 2 = JPEG without an Exif segment.
+  // Reads only the bytes it needs: the JPEG segment headers up to the Exif segment and
+  // the segment itself, or the first 64 MiB of a TIFF file.
+  int LoadFile(CMyFile* pFile);
+  // Convenience: opens the path for reading and loads it; 1 when it cannot be opened.
+  int LoadFile(const std::string& strPath);
+  // Loads from bytes already in memory; strPath becomes the model's file path.
+  int LoadBuffer(const uint8_t* pData, size_t nSize, const std::string& strPath);
+  void Clear();
+  bool IsEmpty() const { return !m_bLoaded; }
+  bool IsBigEndian() const { return !m_block.empty() && m_block[0] == 'M'; }
+  bool IsTiff() const { return m_bTiff; }
+  std::string GetFilePath() const { return m_strFilePath; }
+  int GetEntryCount(int nIfd) const { return static_cast<int>(m_arrEntries[nIfd].size()); }
+  EXIFINFO& GetEntry(int nIfd, int k) { return m_arrEntries[nIfd][k]; }
+  const EXIFINFO& GetEntry(int nIfd, int k) const { return m_arrEntries[nIfd][k]; }
+  uint32_t& GetEntryOffset(int nIfd, int k) { return m_arrOffsets[nIfd][k]; }
+  const uint8_t* GetBlock() const { return m_bLoaded ? m_block.data() : nullptr; }
+  uint32_t GetBlockSize() const { return static_cast<uint32_t>(m_block.size()); }
+  int GetOrientation() const { return m_nOrientation; }
+  // m_strLatitude + "," + m_strLongitude.
+  std::string GetMapPosition() const { return m_strLatitude + "," + m_strLongitude; }
+
+  // Exif segment search over JPEG data (which starts FF D8). Returns the offset of the
+  // segment's 0xFF, or -1 when there is none before the first SOS or DQT marker.
+  static int64_t FindExifSegment(const uint8_t* pData, size_t nSize);
+
+  // ---- rendering (exif_render.cpp) ----
+  // texts[0] = tag name, texts[1] = value text of entry k of IFD nIfd; returns the tag id.
+  uint16_t GetTagText(int nIfd, int k, std::string texts[2]);
+  // Value text of the first entry with that tag in that IFD, "" when there is none.
+  std::string GetTagValueText(int nIfd, uint16_t wTag);
+
+  // ---- writing (exif_writer.cpp) ----
+  // Lays the five tables out afresh into a new little-endian block. growth is the
+  // number of bytes the caller expects the block to grow by. False (and the model
+  // unchanged) when the new block would not fit in a JPEG segment.
+  bool RebuildBlock(int nGrowth);
+  // Reverses the bytes of each of n units of 2 or 4 bytes; other units: no change.
+  static void SwapArray(void* p, int n, int nUnit);
+  // Writes the block back into the JPEG at m_strFilePath, through a temporary file
+  // that replaces the original only when complete.
+  bool SaveFile();
+  // Writes the whole new file to strTarget; the model then refers to strTarget.
+  bool SaveFile(const std::string& strTarget);
+
+  // ---- editing (exif_edit.cpp) ----
+  // pData: the value bytes when the value is not inline (little-endian units).
+  bool SetTagValue(int nIfd, EXIFINFO entry, bool bAddIfMissing, const uint8_t* pData);
+  bool SetEntry(int nIfd, EXIFINFO entry, const uint8_t* pData, int k);
+  bool AddEntry(int nIfd, EXIFINFO entry, const uint8_t* pData);
+  bool AddGpsIfd();
+  // Removes the Exif segment from the JPEG file at m_strFilePath. True when the file
+  // now has no Exif segment (it was removed, or there was none).
+  bool DeleteExif();
+  // Copies of the maker note and the JPEG thumbnail; the size, 0 when absent.
+  size_t GetMakerNote(std::vector<uint8_t>& out) const;
+  size_t GetThumbnail(std::vector<uint8_t>& out) const;
+
+ public:
+  // Members as the rest of the program knows them.
+  std::vector<uint32_t> m_arrOffsets[kIfdCount];
+  std::vector<EXIFINFO> m_arrEntries[kIfdCount];
+  std::string m_strFilePath;
+  std::string m_strLatitude;
+  std::string m_strLongitude;
+  std::vector<uint8_t> m_block;  // the Exif block
+  bool m_bLoaded = false;        // a block is loaded (it may be shorter than a header)
+  int m_nOrientation = 0;
+  bool m_bTiff = false;
+
+ private:
+  void ParseDirectories();
+  void ReadDirectory(uint32_t dwOffset, int nIfd);
+};

@@ -1,0 +1,82 @@
+// GetTagText: the generic value text, the table's rule, and the GPS trimming step.
+#include <cstring>
+
+#include "engine/exif.h"
+#include "engine/tag_rules.h"
+#include "platform/codepage.h"
+
+namespace {
+
+// Trims the C library's white space (and the ideographic space) from both ends.
+void TrimGpsText(std::string& s) {
+  auto lead = [&](size_t i) -> size_t {
+    unsigned char c = s[i];
+    if (c == ' ' || (c >= '\t' && c <= '\r')) return 1;
+    if (c == 0xE3 && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x80 && static_cast<unsigned char>(s[i + 2]) == 0x80) return 3;
+    return 0;
+  };
+  size_t b = 0;
+  while (b < s.size()) {
+    size_t n = lead(b);
+    if (!n) break;
+    b += n;
+  }
+  size_t e = s.size();
+  while (e > b) {
+    unsigned char c = s[e - 1];
+    if (c == ' ' || (c >= '\t' && c <= '\r')) {
+      --e;
+    } else if (e - b >= 3 && c == 0x80 && static_cast<unsigned char>(s[e - 2]) == 0x80 && static_cast<unsigned char>(s[e - 3]) == 0xE3) {
+      e -= 3;
+    } else {
+      break;
+    }
+  }
+  s = s.substr(b, e - b);
+}
+
+}  // namespace
+
+uint16_t CMyExif::GetTagText(int nIfd, int k, std::string texts[2]) {
+  const EXIFINFO& e = m_arrEntries[nIfd][k];
+  CBlockReader rd(m_block.data(), GetBlockSize(), IsBigEndian());
+  texts[0].clear();
+  texts[1].clear();
+  RenderCtx ctx{*this, rd, e, nIfd, rd.FieldU32(e.dwValue), texts[0], texts[1]};
+
+  // Step 1: the generic value text.
+  const bool bOffset = e.dwCount > 4 || e.wType == kTypeRational || e.wType == kTypeSRational;
+  if (!bOffset && (e.wType == kTypeAscii || e.wType == kTypeUndefined)) {
+    char b[4];
+    std::memcpy(b, &e.dwValue, 4);
+    size_t n = 0;
+    while (n < e.dwCount && n < 4 && b[n] != 0) ++n;
+    texts[1] = FromCodePage(std::string_view(b, n));
+  }
+  if (e.wType == kTypeShort && e.dwCount == 1) texts[1] = StrFormat("%d", static_cast<int>(ctx.ShortValue()));
+  if ((e.wType == kTypeLong || e.wType == kTypeSLong) && e.dwCount == 1)
+    texts[1] = StrFormat("%d", static_cast<int>(ctx.LongValue()));
+
+  // Step 2: the tag's own rule.
+  if (const TagRow* row = FindTagRow(nIfd, e.wTag)) {
+    texts[0] = row->pszName;
+    if (row->rule.fn) row->rule.fn(ctx, row->rule.args);
+  } else {
+    RuleUnlisted(ctx);
+  }
+
+  // Step 3: GPS texts are trimmed.
+  if (nIfd == kIfdGps) TrimGpsText(texts[1]);
+  return e.wTag;
+}
+
+std::string CMyExif::GetTagValueText(int nIfd, uint16_t wTag) {
+  for (int k = 0; k < GetEntryCount(nIfd); ++k) {
+    if (m_arrEntries[nIfd][k].wTag == wTag) {
+      std::string texts[2];
+      GetTagText(nIfd, k, texts);
+      return texts[1];
+    }
+  }
+  return std::string();
+}

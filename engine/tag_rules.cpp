@@ -1,0 +1,209 @@
+// The rules every tag table uses.
+#include "engine/tag_rules.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/codepage.h"
+
+std::string RenderCtx::TextAt(uint64_t off, uint64_t nLen) const {
+  const uint8_t* p = rd.Bytes(off, nLen);
+  if (!p) return std::string();
+  const void* pNul = std::memchr(p, 0, static_cast<size_t>(nLen));
+  size_t n = pNul ? static_cast<size_t>(static_cast<const uint8_t*>(pNul) - p) : static_cast<size_t>(nLen);
+  return FromCodePage(std::string_view(reinterpret_cast<const char*>(p), n));
+}
+
+std::string RenderCtx::TextValue() const {
+  if (e.dwCount <= 4) return value;
+  return TextAt(dwOffset, e.dwCount);
+}
+
+const char* EnumLookup(std::span<const EnumText> table, int nValue, const char* pszOther) {
+  for (const EnumText& t : table)
+    if (t.nValue == nValue) return t.pszText;
+  return pszOther ? pszOther : "";
+}
+
+void RuleSuffixOnly(RenderCtx& ctx, const RuleArgs& a) {
+  if (a.pszSuffix) ctx.value += a.pszSuffix;
+}
+
+void RuleText(RenderCtx& ctx, const RuleArgs& a) { ctx.value = ctx.TextValue(); }
+
+void RuleIntegerQuotient(RenderCtx& ctx, const RuleArgs& a) {
+  ctx.value.clear();
+  uint32_t n, d;
+  if (ctx.Rational(ctx.dwOffset, n, d) && d != 0) ctx.value = StrFormat(a.pszFormat ? a.pszFormat : "%d", static_cast<int>(n / d));
+  if (a.pszSuffix) ctx.value += a.pszSuffix;
+}
+
+void RuleFloatQuotient(RenderCtx& ctx, const RuleArgs& a) {
+  ctx.value.clear();
+  uint32_t n, d;
+  if (ctx.Rational(ctx.dwOffset, n, d) && d != 0) {
+    float f = static_cast<float>(static_cast<double>(n) / static_cast<double>(d));
+    ctx.value = StrFormat(a.pszFormat, static_cast<double>(f));
+  }
+  if (a.pszSuffix) ctx.value += a.pszSuffix;
+}
+
+void RuleRationalList(RenderCtx& ctx, const RuleArgs& a) {
+  std::string s = "[";
+  const bool bInteger = std::strstr(a.pszFormat, "%d") != nullptr;
+  for (int i = 0; i < a.n; ++i) {
+    uint32_t n, d;
+    if (!ctx.Rational(static_cast<uint64_t>(ctx.dwOffset) + 8u * i, n, d) || d == 0) continue;
+    if (bInteger)
+      s += StrFormat(a.pszFormat, static_cast<int>(n / d));
+    else
+      s += StrFormat(a.pszFormat, static_cast<double>(static_cast<float>(static_cast<double>(n) / d)));
+  }
+  while (s.size() > 1 && (s.back() == ',' || s.back() == ' ')) s.pop_back();
+  s += "]";
+  ctx.value = s;
+}
+
+void RuleHex(RenderCtx& ctx, const RuleArgs& a) { ctx.value = StrFormat("0x%04X", ctx.LongValue()); }
+
+// Little-endian UTF-16 units from p (nUnits at most), up to the first NUL unit.
+static std::string Utf16Text(const uint8_t* p, size_t nUnits, bool bBigEndian) {
+  std::u16string s;
+  s.reserve(nUnits);
+  for (size_t i = 0; i < nUnits; ++i) {
+    char16_t c = bBigEndian ? LoadBE16(p + 2 * i) : LoadLE16(p + 2 * i);
+    if (c == 0) break;
+    s.push_back(c);
+  }
+  return Utf16ToUtf8(s);
+}
+
+void RuleUtf16(RenderCtx& ctx, const RuleArgs& a) {
+  // The Windows XP tags are little-endian UTF-16 whatever the block's byte order.
+  if (ctx.e.dwCount <= 4) {
+    uint8_t b[4];
+    std::memcpy(b, &ctx.e.dwValue, 4);
+    ctx.value = Utf16Text(b, 2, false);
+    return;
+  }
+  const uint8_t* p = ctx.rd.Bytes(ctx.dwOffset, ctx.e.dwCount);
+  ctx.value = p ? Utf16Text(p, ctx.e.dwCount / 2, false) : std::string();
+}
+
+// Text with an 8-byte character code in front (UserComment, MakerNote, GPS 27/28).
+static void CharCodeText(RenderCtx& ctx, bool bGps) {
+  if (ctx.e.dwCount <= 4) return;  // the generic value text stands
+  const uint32_t nCount = ctx.e.dwCount;
+  const uint8_t* p = ctx.rd.Bytes(ctx.dwOffset, nCount);
+  if (!p) {
+    ctx.value.clear();
+    return;
+  }
+  size_t nCode = nCount < 8 ? nCount : 8;
+  const void* pNul = std::memchr(p, 0, nCode);
+  std::string_view code(reinterpret_cast<const char*>(p), pNul ? static_cast<const uint8_t*>(pNul) - p : nCode);
+  auto tail = [&]() -> std::string {
+    if (nCount <= 8) return std::string();
+    return ctx.TextAt(static_cast<uint64_t>(ctx.dwOffset) + 8, nCount - 8);
+  };
+  if (code == "Unicode") {
+    ctx.value = nCount > 8 ? Utf16Text(p + 8, (nCount - 8) / 2, ctx.rd.IsBigEndian()) : std::string();
+  } else if (bGps || code == "ASCII" || code == "JIS" || p[0] == 0) {
+    ctx.value = tail();
+  } else {
+    ctx.value = ctx.TextAt(ctx.dwOffset, nCount);
+  }
+}
+
+void RuleCharCode(RenderCtx& ctx, const RuleArgs& a) { CharCodeText(ctx, false); }
+void RuleCharCodeGps(RenderCtx& ctx, const RuleArgs& a) { CharCodeText(ctx, true); }
+
+static std::string TrimSpaces(std::string s) {
+  auto isSpace = [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  size_t b = 0, e = s.size();
+  while (b < e && isSpace(s[b])) ++b;
+  while (e > b && isSpace(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+
+void RuleRightsHolder(RenderCtx& ctx, const RuleArgs& a) {
+  if (ctx.e.dwCount <= 4) return;
+  const uint32_t nCount = ctx.e.dwCount;
+  const uint8_t* p = ctx.rd.Bytes(ctx.dwOffset, nCount);
+  if (!p) {
+    ctx.value.clear();
+    return;
+  }
+  auto decode = [](const uint8_t* q, size_t n) { return FromCodePage(std::string_view(reinterpret_cast<const char*>(q), n)); };
+  const void* pNul = std::memchr(p, 0, nCount);
+  size_t nFirst = pNul ? static_cast<const uint8_t*>(pNul) - p : nCount;
+  std::string strPhotographer = decode(p, nFirst);
+  if (nFirst + 1 < nCount) {
+    // A further part follows the first NUL: the editor's rights.
+    const uint8_t* q = p + nFirst + 1;
+    size_t nRest = nCount - nFirst - 1;
+    const void* pNul2 = std::memchr(q, 0, nRest);
+    std::string strEditor = decode(q, pNul2 ? static_cast<const uint8_t*>(pNul2) - q : nRest);
+    std::string strTrimmed = TrimSpaces(strPhotographer);
+    ctx.value = strTrimmed.empty() ? strEditor : strTrimmed + " / " + strEditor;
+  } else {
+    ctx.value = strPhotographer;
+  }
+}
+
+void RuleEnumShort(RenderCtx& ctx, const RuleArgs& a) {
+  ctx.value = EnumLookup(a.table, ctx.ShortValue(), a.pszOther);
+}
+
+void RuleEnumByte(RenderCtx& ctx, const RuleArgs& a) {
+  ctx.value = EnumLookup(a.table, ctx.ByteValue(), a.pszOther);
+}
+
+void RuleFixedText(RenderCtx& ctx, const RuleArgs& a) { ctx.value = a.pszFormat; }
+
+void RuleUnlisted(RenderCtx& ctx) {
+  ctx.name = "不明";
+  const EXIFINFO& e = ctx.e;
+  if ((e.wType == kTypeAscii || e.wType == kTypeUndefined) && e.dwCount > 4) {
+    ctx.value = ctx.TextAt(ctx.dwOffset, e.dwCount);
+  } else if (e.wType == kTypeRational || e.wType == kTypeSRational) {
+    uint32_t n, d;
+    ctx.value = ctx.Rational(ctx.dwOffset, n, d) ? StrFormat("%d / %d", static_cast<int>(n), static_cast<int>(d)) : std::string();
+  }
+}
+
+namespace {
+
+// One index over the shared table (0th, Exif, 1st and Interoperability IFDs) and one
+// over the GPS table, built once.
+struct CTagIndex {
+  std::vector<TagRow> shared;
+  std::vector<uint16_t> sharedIndex;  // tag id -> position + 1 in shared, 0 = unlisted
+  std::vector<TagRow> gps;
+  std::vector<uint16_t> gpsIndex;
+
+  CTagIndex() : sharedIndex(65536, 0), gpsIndex(65536, 0) {
+    for (auto rows : {MainIfdRows(), ExifIfdRows(), InteropIfdRows()})
+      for (const TagRow& r : rows) Add(shared, sharedIndex, r);
+    for (const TagRow& r : GpsIfdRows()) Add(gps, gpsIndex, r);
+  }
+  static void Add(std::vector<TagRow>& rows, std::vector<uint16_t>& index, const TagRow& r) {
+    if (index[r.wTag] != 0) return;  // the first row of an id wins
+    rows.push_back(r);
+    index[r.wTag] = static_cast<uint16_t>(rows.size());
+  }
+};
+
+}  // namespace
+
+const TagRow* FindTagRow(int nIfd, uint16_t wTag) {
+  static const CTagIndex index;
+  if (nIfd == kIfdGps) {
+    if (wTag > 31) return nullptr;
+    uint16_t i = index.gpsIndex[wTag];
+    return i ? &index.gps[i - 1] : nullptr;
+  }
+  uint16_t i = index.sharedIndex[wTag];
+  return i ? &index.shared[i - 1] : nullptr;
+}

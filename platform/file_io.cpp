@@ -1,0 +1,228 @@
+#include "platform/file_io.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+CMyFile::~CMyFile() { Close(); }
+
+bool CMyFile::Open(const std::string& strPath, int nMode) {
+  Close();
+  int flags = (nMode == modeReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
+  m_fd = ::open(strPath.c_str(), flags);
+  if (m_fd < 0) return false;
+  struct stat st;
+  if (fstat(m_fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    Close();
+    return false;
+  }
+  m_strPath = strPath;
+  return true;
+}
+
+void CMyFile::Close() {
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
+}
+
+uint64_t CMyFile::GetLength() const {
+  struct stat st;
+  if (m_fd < 0 || fstat(m_fd, &st) != 0) return 0;
+  return static_cast<uint64_t>(st.st_size);
+}
+
+size_t CMyFile::ReadAt(uint64_t nOffset, void* pBuf, size_t n) const {
+  size_t nDone = 0;
+  while (nDone < n) {
+    ssize_t r = ::pread(m_fd, static_cast<char*>(pBuf) + nDone, n - nDone, static_cast<off_t>(nOffset + nDone));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    nDone += static_cast<size_t>(r);
+  }
+  return nDone;
+}
+
+static void FillStatus(const struct stat& st, CFileStatus& status) {
+  status.m_size = static_cast<uint64_t>(st.st_size);
+  status.m_ctime = st.st_ctime;
+  status.m_mtime = st.st_mtime;
+  status.m_atime = st.st_atime;
+  status.m_bDirectory = S_ISDIR(st.st_mode);
+  status.m_nMode = st.st_mode & 07777;
+}
+
+bool GetFileStatus(const std::string& strPath, CFileStatus& status) {
+#ifdef STATX_BTIME
+  struct statx sx;
+  if (statx(AT_FDCWD, strPath.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) == 0) {
+    struct stat st;
+    if (stat(strPath.c_str(), &st) != 0) return false;
+    FillStatus(st, status);
+    if (sx.stx_mask & STATX_BTIME) status.m_ctime = sx.stx_btime.tv_sec;
+    return true;
+  }
+#endif
+  struct stat st;
+  if (stat(strPath.c_str(), &st) != 0) return false;
+  FillStatus(st, status);
+  return true;
+}
+
+bool GetFileStatus(int fd, CFileStatus& status) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return false;
+  FillStatus(st, status);
+#ifdef STATX_BTIME
+  struct statx sx;
+  if (statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME))
+    status.m_ctime = sx.stx_btime.tv_sec;
+#endif
+  return true;
+}
+
+bool ReadWholeFile(const std::string& strPath, std::string& out, uint64_t nMaxBytes) {
+  CMyFile file;
+  if (!file.Open(strPath, CMyFile::modeRead)) return false;
+  uint64_t n = file.GetLength();
+  if (n > nMaxBytes) n = nMaxBytes;
+  out.resize(static_cast<size_t>(n));
+  size_t got = file.ReadAt(0, out.data(), out.size());
+  out.resize(got);
+  return got == n;
+}
+
+static bool WriteAll(int fd, std::string_view data) {
+  size_t nDone = 0;
+  while (nDone < data.size()) {
+    ssize_t r = ::write(fd, data.data() + nDone, data.size() - nDone);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    nDone += static_cast<size_t>(r);
+  }
+  return true;
+}
+
+bool WriteWholeFile(const std::string& strPath, std::string_view data) {
+  int fd = ::open(strPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, data);
+  if (::close(fd) != 0) ok = false;
+  return ok;
+}
+
+static ReplaceHook g_replaceHook = nullptr;
+void SetReplaceFileHook(ReplaceHook hook) { g_replaceHook = hook; }
+
+bool ReplaceFileContent(const std::string& strPath, std::string_view data) {
+  struct stat st;
+  if (stat(strPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  // The original must be writable for us, as an in-place rewrite would require.
+  if (access(strPath.c_str(), W_OK) != 0) return false;
+  std::string strTemp = strPath + ".tagmira-XXXXXX";
+  std::vector<char> name(strTemp.begin(), strTemp.end());
+  name.push_back('\0');
+  int fd = mkstemp(name.data());
+  if (fd < 0) return false;
+  strTemp.assign(name.data());
+  bool ok = WriteAll(fd, data) && fsync(fd) == 0 && fchmod(fd, st.st_mode & 07777) == 0;
+  if (ok && getuid() == 0) (void)fchown(fd, st.st_uid, st.st_gid);
+  if (::close(fd) != 0) ok = false;
+  if (ok && g_replaceHook) ok = g_replaceHook(strTemp);
+  if (ok) ok = ::rename(strTemp.c_str(), strPath.c_str()) == 0;
+  if (!ok) {
+    ::unlink(strTemp.c_str());
+    return false;
+  }
+  // Make the rename itself durable.
+  std::string strDir = strPath.substr(0, strPath.find_last_of('/') == std::string::npos ? 0 : strPath.find_last_of('/') + 1);
+  int dfd = ::open(strDir.empty() ? "." : strDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+bool CopyFileExclusive(const std::string& strFrom, const std::string& strTo) {
+  int in = ::open(strFrom.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  struct stat st;
+  if (fstat(in, &st) != 0) {
+    int e = errno;
+    ::close(in);
+    errno = e;
+    return false;
+  }
+  int out = ::open(strTo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777);
+  if (out < 0) {
+    int e = errno;
+    ::close(in);
+    errno = e;
+    return false;
+  }
+  char buf[1 << 16];
+  bool ok = true;
+  for (;;) {
+    ssize_t r = ::read(in, buf, sizeof(buf));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) { ok = false; break; }
+    if (r == 0) break;
+    if (!WriteAll(out, std::string_view(buf, static_cast<size_t>(r)))) { ok = false; break; }
+  }
+  if (ok && fsync(out) != 0) ok = false;
+  int e = errno;
+  ::close(in);
+  if (::close(out) != 0) ok = false;
+  if (!ok) {
+    ::unlink(strTo.c_str());
+    errno = e == EEXIST ? EIO : e;
+  }
+  return ok;
+}
+
+bool CreateFolderTree(const std::string& strPath) {
+  if (strPath.empty()) return false;
+  std::string strPart;
+  for (size_t i = 0; i <= strPath.size(); ++i) {
+    if (i == strPath.size() || strPath[i] == '/') {
+      if (!strPart.empty() && strPart != "/") {
+        if (mkdir(strPart.c_str(), 0777) != 0 && errno != EEXIST) return false;
+      }
+    }
+    if (i < strPath.size()) strPart.push_back(strPath[i]);
+  }
+  struct stat st;
+  return stat(strPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string FormatFileSize(uint64_t nSize) {
+  std::string digits = std::to_string(nSize);
+  std::string out;
+  out.reserve(digits.size() + digits.size() / 3);
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i != 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
+    out.push_back(digits[i]);
+  }
+  return out;
+}
+
+std::string FormatFileTime(time_t t) {
+  struct tm tmv {};
+  localtime_r(&t, &tmv);
+  char buf[64];
+  snprintf(buf, sizeof(buf), "%04d年%02d月%02d日、%02d:%02d:%02d", tmv.tm_year + 1900, tmv.tm_mon + 1,
+           tmv.tm_mday, tmv.tm_hour, tmv.tm_min, tmv.tm_sec);
+  return buf;
+}
+
+std::string GetExecutableFolder() {
+  std::vector<char> buf(4096);
+  ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+  if (n <= 0) return "./";
+  std::string strPath(buf.data(), static_cast<size_t>(n));
+  size_t pos = strPath.find_last_of('/');
+  return pos == std::string::npos ? "./" : strPath.substr(0, pos + 1);
+}

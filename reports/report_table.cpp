@@ -1,0 +1,107 @@
+#include "reports/report_table.h"
+
+#include "app/message_box.h"
+#include "engine/exif.h"
+#include "platform/codepage.h"
+#include "platform/file_io.h"
+#include "platform/str_format.h"
+
+const char* IfdCaption(int nIfd) {
+  static const char* const kCaptions[kIfdCount] = {"0th IFD", "Exif IFD", "1st IFD", "互換性IFD", "GPS IFD"};
+  return (nIfd >= 0 && nIfd < kIfdCount) ? kCaptions[nIfd] : "";
+}
+
+void CReportTable::ClearRows() {
+  for (auto& col : m_aColText) col.clear();
+  m_aRowKind.clear();
+}
+
+void CReportTable::FillRows(CMyExif& exif, int nEntryKind) {
+  for (auto& col : m_aColText) col.reserve(kMaxReportRows);
+  m_aRowKind.reserve(kMaxReportRows);
+  std::string texts[2];
+  for (int i = 0; i < kIfdCount; ++i) {
+    int n = exif.GetEntryCount(i);
+    if (n == 0) continue;
+    if (m_aRowKind.size() >= kMaxReportRows) break;
+    m_aColText[0].emplace_back(IfdCaption(i));
+    m_aColText[1].push_back(StrFormat("%d項目", n));
+    m_aColText[2].emplace_back();
+    m_aRowKind.push_back(kRowHeading);
+    for (int k = 0; k < n && m_aRowKind.size() < kMaxReportRows; ++k) {
+      uint16_t wTag = exif.GetTagText(i, k, texts);
+      char id[8];
+      snprintf(id, sizeof(id), "0x%04X", wTag);
+      m_aColText[0].emplace_back(id);
+      m_aColText[1].push_back(texts[0]);
+      m_aColText[2].push_back(texts[1]);
+      m_aRowKind.push_back(nEntryKind < 0 ? static_cast<unsigned>(i) : static_cast<unsigned>(nEntryKind));
+    }
+  }
+}
+
+std::string MakeInfoBlock(const std::string& strPath, const std::string attr[5]) {
+  std::string s;
+  s.reserve(256);
+  s += "\r\nファイル名 : \t" + strPath;
+  s += "\r\nファイルサイズ : \t" + attr[0] + " バイト";
+  s += "\r\n作成日時 : \t" + attr[1];
+  s += "\r\n更新日時 : \t" + attr[2];
+  s += "\r\nアクセス日時 : \t" + attr[3];
+  s += "\r\nバイトオーダー : \t" + attr[4];
+  return s;
+}
+
+bool CReportTable::LoadTargetFile(bool bSilent, const std::string& strPath) {
+  CMyFile file;
+  if (!file.Open(strPath, CMyFile::modeReadWrite)) {
+    if (!bSilent) ShowError("ファイルが開けません。\r\n\r\n" + strPath);
+    return false;
+  }
+  CFileStatus status;
+  GetFileStatus(file.GetHandle(), status);
+  ClearRows();
+  m_strInfo.clear();
+
+  CMyExif exif;
+  int r = exif.LoadFile(&file);
+  file.Close();
+  if (r != 0) {
+    if (!bSilent) ShowError(r == 1 ? "JPEGファイルではありません。" : "Exif情報がありません。");
+    return false;
+  }
+  m_strImagePath = strPath;
+  m_strFileAttr[0] = FormatFileSize(status.m_size);
+  m_strFileAttr[1] = FormatFileTime(status.m_ctime);
+  m_strFileAttr[2] = FormatFileTime(status.m_mtime);
+  m_strFileAttr[3] = FormatFileTime(status.m_atime);
+  m_strFileAttr[4] = exif.IsBigEndian() ? "ビッグエンディアン" : "リトルエンディアン";
+  m_strInfo = MakeInfoBlock(m_strImagePath, m_strFileAttr) + "\r\n";
+  FillRows(exif, 0);
+  return true;
+}
+
+std::string CReportTable::MakeTextReport() const {
+  std::string s;
+  size_t n = GetRowCount();
+  s.reserve(256 + n * 64);
+  s += "画像情報\r\n";
+  s += m_strInfo;
+  s += "\r\n";
+  s += "TAG ID : タグ名称 : データ\r\n\r\n";
+  for (size_t i = 0; i < n; ++i) {
+    if (i > 0 && m_aRowKind[i] == kRowHeading) s += "\r\n";
+    for (int c = 0; c < 3; ++c) {
+      s += m_aColText[c][i];
+      s += " : ";
+    }
+    // Trailing spaces and colons go: an empty value ends the line after the name.
+    while (!s.empty() && (s.back() == ' ' || s.back() == ':')) s.pop_back();
+    s += "\r\n";
+  }
+  return s;
+}
+
+bool WriteReportFile(const std::string& strPath, const std::string& strReport) {
+  return WriteWholeFile(strPath, ToCodePage(strReport));
+}
