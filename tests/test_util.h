@@ -1,0 +1,41 @@
+// Small helpers shared by the tests: temporary folders and files.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+// A fresh folder under /tmp, removed with everything in it when the object dies.
+class CTempDir {
+ public:
+  CTempDir() {
+    std::string tmpl = "/tmp/tagmira-test-XXXXXX";
+    char* p = mkdtemp(tmpl.data());
+    m_path = p ? p : "/tmp";
+  }
+  ~CTempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(m_path, ec);
+  }
+  const std::string& Path() const { return m_path; }
+  std::string File(const std::string& name) const { return m_path + "/" + name; }
+
+ private:
+  std::string m_path;
+};
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string ReadBytes(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+inline std::string CorpusDir() { return TAGMIRA_CORPUS_DIR; }
+inline bool HaveCorpus() { return std::filesystem::exists(CorpusDir() + "/jpg"); }
