@@ -25,11 +25,11 @@ class CFileSource {
       m_nWinStart = off;
       if (got < n) return false;
     }
-    std::memcpy(out, m_window.data() + (off - m_nWinStart), n);
+    if (n) std::memcpy(out, m_window.data() + (off - m_nWinStart), n);
     return true;
   }
   // Reads n bytes at off straight into out (for the block itself).
-  size_t Read(uint64_t off, size_t n, uint8_t* out) { return m_file.ReadAt(off, out, n); }
+  size_t Read(uint64_t off, size_t n, uint8_t* out) { return n ? m_file.ReadAt(off, out, n) : 0; }
 
  private:
   static constexpr size_t kWindow = 4096;
@@ -45,11 +45,11 @@ class CMemorySource {
   uint64_t Size() const { return m_n; }
   bool Get(uint64_t off, size_t n, uint8_t* out) {
     if (off > m_n || n > m_n - off) return false;
-    std::memcpy(out, m_p + off, n);
+    if (n) std::memcpy(out, m_p + off, n);
     return true;
   }
   size_t Read(uint64_t off, size_t n, uint8_t* out) {
-    if (off >= m_n) return 0;
+    if (off >= m_n || n == 0) return 0;
     size_t got = std::min<uint64_t>(n, m_n - off);
     std::memcpy(out, m_p + off, got);
     return got;
