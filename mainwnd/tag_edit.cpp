@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <algorithm>
 #include <span>
 
 #include "app/app_helpers.h"
@@ -327,8 +328,14 @@ EditorSetup SetupEditor(uint16_t wTag, const std::string& strValue, bool* pbDate
       break;
     }
     default:
-      // The altitude text carries its unit after a space ("35.50 メートル").
-      e.strText = (wTag == 0x0006) ? strValue.substr(0, strValue.find(' ')) : strValue;
+      // The altitude text carries its unit after a space ("35.50 メートル"); the
+      // renderer pads numbers below 10 with a leading space (" 5.00 メートル").
+      if (wTag == 0x0006) {
+        std::string s = strValue.substr(std::min(strValue.find_first_not_of(' '), strValue.size()));
+        e.strText = s.substr(0, s.find(' '));
+      } else {
+        e.strText = strValue;
+      }
       break;
   }
   e.nKind = t->nKind;

@@ -168,6 +168,7 @@ TEST(TagEditTest, EditorOfEachRow) {
       {0x0002, "R98", kEditorText, 0, "R98"},  // the Interoperability 0x0002 opens the edit box
       {0x0006, "35.50 メートル", kEditorText, 0, "35.50"},
       {0x0006, "8888", kEditorText, 0, "8888"},
+      {0x0006, " 5.00 メートル", kEditorText, 0, "5.00"},  // the renderer's padding
       {0x0005, "海抜", kEditorNone, 0, ""},
       {0x010F, "Canon", kEditorText, 0, "Canon"},
       {0x011A, "72", kEditorText, 0, "72"},
