@@ -1,41 +1,133 @@
-// The report jobs of the command line.
-#include <cstring>
+// The report jobs of the command line (-ot, -oh, -oht, -oc, -od): an unshown file
+// output drives the same report machinery as the dialog, quietly.
+#include <chrono>
+#include <memory>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/app_helpers.h"
 #include "app/command_line.h"
-#include "reports/report_table.h"
+#include "platform/file_io.h"
+#include "reports/file_out.h"
 
 namespace {
 
-const char* const kExtensions[] = {"", ".txt", ".html", ".html", ".csv", ".odm"};
+struct CKindRow {
+  int nOutputType;
+  const char* pszExtension;
+};
+// By report kind 1..5: the output type of the folder output and the file extension.
+const CKindRow kKinds[6] = {
+    {kOutputText, ""},      {kOutputText, ".txt"}, {kOutputHtml, ".html"},
+    {kOutputHtml, ".html"}, {kOutputCsv, ".csv"},  {kOutputOdm, ".odm"},
+};
+
+// The progress line of a folder job, on standard error when that is a terminal:
+// "done / total", redrawn at most ten times a second.
+class CProgressLine {
+ public:
+  explicit CProgressLine(size_t nTotal) : m_nTotal(nTotal) {}
+  ~CProgressLine() {
+    if (m_bShown) fputc('\n', stderr);
+  }
+  void Update(size_t nDone) {
+    auto now = std::chrono::steady_clock::now();
+    if (nDone != m_nTotal && m_bShown && now - m_last < std::chrono::milliseconds(100)) return;
+    m_last = now;
+    m_bShown = true;
+    fprintf(stderr, "\r%zu / %zu", nDone, m_nTotal);
+    fflush(stderr);
+  }
+
+ private:
+  size_t m_nTotal;
+  bool m_bShown = false;
+  std::chrono::steady_clock::time_point m_last;
+};
+
+// Default output folder of a folder target: the target text before its last "/"
+// ("/pics" gives "/", "/pics/" gives "/pics"). A bare name such as "pics" has its
+// parent in the current folder.
+std::string DefaultFolderOutput(const std::string& strTarget) {
+  size_t slash = strTarget.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return strTarget.substr(0, slash);
+}
+
+// Default output file of a file target: the target without the extension of its
+// file name, then the report's extension. A dot in a folder name is not an
+// extension; a name without any dot simply gets the extension appended.
+std::string DefaultFileOutput(const std::string& strTarget, const char* pszExtension) {
+  size_t slash = strTarget.find_last_of('/');
+  size_t dot = strTarget.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return strTarget + pszExtension;
+  return strTarget.substr(0, dot) + pszExtension;
+}
+
+// The report would replace the photo it is made from (a TIFF named .html, or the
+// photo given as its own output): refused, the photo is worth more than its report.
+bool IsSameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
 
 }  // namespace
 
 bool RunReportJob(int nKind, const std::vector<std::string>& args) {
-  const std::string& strTarget = args[2];
-  int nClass = ClassifyPath(strTarget);
+  if (nKind < kReportText || nKind > kReportOdm || args.size() < 3) return false;
+  CFileOut out;
+  out.m_bQuiet = true;
+
+  const std::string& strTargetArg = args[2];
+  int nClass = ClassifyPath(strTargetArg);
   if (nClass == 2) return false;
+  const std::string strTarget = StripTrailingSeparators(strTargetArg);
 
   std::string strOutput;
-  if (nKind != kReportTemplate && args.size() > 3) {
+  if (nKind != kReportTemplate && args.size() > 3)
     strOutput = args[3];
-  } else if (nKind == kReportTemplate && args.size() > 4) {
+  else if (nKind == kReportTemplate && args.size() > 4)
     strOutput = args[4];
-  } else if (nClass == 1) {
-    size_t pos = strTarget.find_last_of('/');
-    strOutput = pos == std::string::npos ? std::string() : strTarget.substr(0, pos);
-  } else {
-    size_t pos = strTarget.find_last_of('.');
-    strOutput = (pos == std::string::npos ? std::string() : strTarget.substr(0, pos)) + kExtensions[nKind];
+  else if (nClass == 1)
+    strOutput = DefaultFolderOutput(strTargetArg);
+  else
+    strOutput = DefaultFileOutput(strTarget, kKinds[nKind].pszExtension);
+
+  if (nKind == kReportTemplate) {
+    out.m_bUseTemplate = true;
+    out.m_strTemplatePath = args[3];
+  } else if (nKind == kReportHtml) {
+    out.m_bUseTemplate = false;
   }
 
-  if (nClass == 1) return false;  // folder targets: not yet
-  CReportTable table;
-  if (!table.LoadTargetFile(true, StripTrailingSeparators(strTarget))) return false;
+  if (nClass == 1) {
+    out.m_nOutputType = kKinds[nKind].nOutputType;
+    std::string strOutFolder = StripTrailingSeparators(strOutput);
+    if (strOutFolder.empty()) strOutFolder.push_back('/');
+    if (!CreateFolderTree(strOutFolder)) return false;
+    std::unique_ptr<CProgressLine> progress;
+    if (isatty(STDERR_FILENO)) {
+      progress = std::make_unique<CProgressLine>(out.CountFolderImages(strTarget));
+      out.m_fnProgress = [&progress](size_t nDone) { progress->Update(nDone); };
+    }
+    out.OutputFolder(strTarget, strOutFolder);
+    return true;
+  }
+
+  if (!out.LoadTargetFile(true, strTarget)) return false;
+  if (IsSameFile(strTarget, strOutput)) return false;
+  if (nKind == kReportOdm) return out.WriteOdmFile(strOutput);
   std::string strReport;
   switch (nKind) {
-    case kReportText: strReport = table.MakeTextReport(); break;
-    default: return false;
+    case kReportText: strReport = out.MakeTextReport(); break;
+    case kReportHtml:
+    case kReportTemplate: strReport = out.MakeHtmlReport(); break;
+    default: strReport = out.MakeCsvReport(); break;
   }
+  // An unreadable template leaves nothing to write; an empty file would only replace
+  // an earlier good report.
+  if (strReport.empty()) return false;
   return WriteReportFile(strOutput, strReport);
 }

@@ -1,0 +1,78 @@
+#!/bin/sh
+# Folder job speed: `tagmira -oc TREE OUT` (one CSV per photo, fresh output folder)
+# beside `exiftool -fast -csv -r -EXIF:all TREE` on the same tree of photos made from
+# the corpus (hard links of writable copies, so the tree costs no disk space and the
+# page cache holds it).
+#
+#   bench/folder_bench.sh [PHOTOS] [TAGMIRA]
+#
+# PHOTOS defaults to 5040; TAGMIRA to build/bin/tagmira of this checkout. The corpus
+# is ../shared/corpus (or $TAGMIRA_CORPUS). Without exiftool only tagmira is timed.
+set -eu
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+count=${1:-5040}
+tagmira=${2:-$root/build/bin/tagmira}
+corpus=${TAGMIRA_CORPUS:-$root/../shared/corpus}/jpg
+runs=${BENCH_RUNS:-5}
+
+[ -x "$tagmira" ] || { echo "no tagmira at $tagmira (build first)" >&2; exit 2; }
+[ -d "$corpus" ] || { echo "no corpus at $corpus" >&2; exit 2; }
+case "$tagmira" in /*) ;; *) tagmira=$(pwd)/$tagmira ;; esac
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tagmira-bench-XXXXXX")
+trap 'rm -rf "$work"' EXIT INT TERM
+
+# Writable copies of every corpus JPEG (the loader opens photos for reading and
+# writing, as the reports do), then PHOTOS hard links to them in one folder.
+mkdir -p "$work/src" "$work/tree"
+n=0
+find "$corpus" -type f \( -iname '*.jpg' -o -iname '*.jpeg' \) | sort > "$work/list"
+while IFS= read -r f; do
+  n=$((n + 1))
+  cp "$f" "$work/src/$n.jpg"
+  chmod u+w "$work/src/$n.jpg"
+done < "$work/list"
+[ "$n" -gt 0 ] || { echo "no photos in $corpus" >&2; exit 2; }
+i=0
+while [ "$i" -lt "$count" ]; do
+  ln "$work/src/$((i % n + 1)).jpg" "$work/tree/p$i.jpg"
+  i=$((i + 1))
+done
+bytes=$(du -sbL "$work/src" | cut -f1)
+echo "tree: $count photos (hard links to $n corpus photos, $bytes bytes of originals)"
+
+now() { date +%s.%N; }
+elapsed() { echo "$2 - $1" | bc -l; }
+
+# Warm run, then the best of $runs runs, each into a fresh output folder.
+"$tagmira" -oc "$work/tree" "$work/out-warm/csv" 2>/dev/null
+made=$(find "$work/out-warm/csv" -name '*.csv' | wc -l)
+best=""
+r=0
+while [ "$r" -lt "$runs" ]; do
+  t0=$(now)
+  "$tagmira" -oc "$work/tree" "$work/out-$r/csv" 2>/dev/null
+  t1=$(now)
+  t=$(elapsed "$t0" "$t1")
+  if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
+  rm -rf "$work/out-$r"
+  r=$((r + 1))
+done
+rate=$(echo "$count / $best" | bc -l)
+printf 'tagmira -oc TREE OUT:                     %8.3f s  %9.0f photos/s  (%d CSV files, best of %d)\n' \
+  "$best" "$rate" "$made" "$runs"
+
+if command -v exiftool >/dev/null 2>&1; then
+  t0=$(now)
+  exiftool -fast -csv -r -EXIF:all "$work/tree" > "$work/exiftool.csv" 2>/dev/null || true
+  t1=$(now)
+  te=$(elapsed "$t0" "$t1")
+  erate=$(echo "$count / $te" | bc -l)
+  ratio=$(echo "$te / $best" | bc -l)
+  printf 'exiftool -fast -csv -r -EXIF:all TREE:    %8.3f s  %9.0f photos/s\n' "$te" "$erate"
+  printf 'ratio: tagmira is %.0f times as fast\n' "$ratio"
+else
+  echo "exiftool not installed: no comparison"
+fi

@@ -1,0 +1,87 @@
+// The file output: what the "ファイル出力" dialog knows and does without its window.
+// The dialog (and the command line, which never shows it) holds one CFileOut: the
+// report table of one image, the choices of source and report type kept in the
+// settings section "出力", the report builders that depend on those choices, and the
+// folder output. The window class only binds controls to these members and shows
+// the choosers.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "reports/report_table.h"
+
+enum OutputType { kOutputText = 0, kOutputHtml = 1, kOutputCsv = 2, kOutputOdm = 3 };
+enum SourceKind { kSourceLoaded = 0, kSourceFile = 1, kSourceFolder = 2 };
+
+// The file kind of one output type: extension of the folder output, and the save
+// chooser's filter name, pattern and default extension.
+struct COutputKind {
+  const char* pszExtension;  // ".txt"
+  const char* pszFilterName; // "テキストファイル (*.txt)"
+  const char* pszPattern;    // "*.txt"
+  const char* pszDefaultExt; // "txt"
+};
+const COutputKind& GetOutputKind(int nOutputType);
+
+class CFileOut : public CReportTable {
+ public:
+  // Reads the settings of section "出力".
+  CFileOut();
+  void LoadSettings();
+  void SaveSettings() const;
+
+  // ---- the choices (settings) ----
+  int m_nSource = kSourceLoaded;
+  std::string m_strFilePath;
+  std::string m_strFolderPath;
+  bool m_bSubFolder = false;
+  int m_nOutputType = kOutputText;
+  bool m_bUseTemplate = false;
+  std::string m_strTemplatePath;
+  // Set by the main window: its tag list holds rows.
+  bool m_bImageLoaded = false;
+  // No message boxes and no overwrite questions (the command line).
+  bool m_bQuiet = false;
+  // Called by the folder output after each JPEG entry it has dealt with (written,
+  // skipped or failed): nDone entries so far. Empty: no progress.
+  std::function<void(size_t nDone)> m_fnProgress;
+
+  // ---- reports of the current table ----
+  // The built-in page, or with m_bUseTemplate the filled template; "" when the
+  // template cannot be read (unless m_bQuiet a box "ファイルオープンエラー" says so).
+  std::string MakeHtmlReport() const;
+  std::string MakeCsvReport() const;
+  // Writes the ODM file; false when it cannot be created (unless m_bQuiet a box says so).
+  bool WriteOdmFile(const std::string& strPath) const;
+  // The report of m_nOutputType as text (not for ODM); "" when there is nothing to write.
+  std::string MakeReport() const;
+
+  // ---- the create command without its window ----
+  // A file or folder name is chosen for the source; otherwise the box
+  // "ファイル/フォルダが選択されていません。".
+  bool CheckSourceName() const;
+  // The shown image: copies the main window's table (rows, information block,
+  // attribute texts) and takes strImagePath as the image path.
+  void CopyTable(const CReportTable& source, const std::string& strImagePath);
+  // The chosen file: loads m_strFilePath into the table (messages unless m_bQuiet).
+  bool LoadChosenFile();
+  enum WriteResult { kWritten = 0, kNothingToWrite = 1, kCreateFailed = 2 };
+  // Writes the report of m_nOutputType for the current table to strPath. Nothing to
+  // write: the template could not be read. Create failed: unless m_bQuiet the box
+  // "ファイルオープンエラー" was shown.
+  WriteResult WriteReport(const std::string& strPath) const;
+
+  // ---- the folder output (folder_output.cpp) ----
+  // One report of m_nOutputType per JPEG file of strFolder (and its subfolders with
+  // m_bSubFolder), all directly in strOutFolder, named after the photo.
+  void OutputFolder(const std::string& strFolder, const std::string& strOutFolder);
+  // The number of JPEG entries OutputFolder would look at (for a progress total).
+  size_t CountFolderImages(const std::string& strFolder) const;
+
+ private:
+  void OutputLevel(const std::string& strFolder, const std::string& strOutPrefix, size_t& nDone);
+};
+
+// "jpg" or "jpeg", any case, after the last dot of a file name.
+bool HasJpegExtension(const std::string& strName);

@@ -1,0 +1,191 @@
+#include "reports/html_report.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+#include "reports/report_table.h"
+
+namespace {
+
+// The style sheet between "<!--" and "-->". Every line ends with "\r\n".
+constexpr const char kStyleSheet[] =
+    " body {\r\n"
+    " background-color:#F9EDFE;\r\n"
+    " color:#000000;\r\n"
+    "}\r\n"
+    " a:link { color: blue; }\r\n"
+    " a:visited { color: purple; }\r\n"
+    " a:active { color: red; }\r\n"
+    "\r\n"
+    "/* 情報部分のテーブル */\r\n"
+    "table.info {\r\n"
+    " margin-left:auto;\r\n"
+    " margin-right:auto;\r\n"
+    " background-color:#FFCC99;\r\n"
+    "}\r\n"
+    "table.info td {\r\n"
+    " padding:4px;\r\n"
+    "}\r\n"
+    "table.info th {\r\n"
+    " padding:6px;\r\n"
+    " border-left:solid;\r\n"
+    " border-top:solid;\r\n"
+    " border-width:1px;\r\n"
+    " border-color:#808080;\r\n"
+    " background-color:#993399;\r\n"
+    " color:#FFFF64;\r\n"
+    "}\r\n"
+    "\r\n"
+    "/* メイン部分のテーブル */\r\n"
+    "table.main {\r\n"
+    " margin-left:auto;\r\n"
+    " margin-right:auto;\r\n"
+    " background-color:#FFFFCC;\r\n"
+    " border:1px #808080 solid;\r\n"
+    "}\r\n"
+    "table.main td {\r\n"
+    " padding:6px;\r\n"
+    " border-left:solid;\r\n"
+    " border-top:solid;\r\n"
+    " border-width:1px;\r\n"
+    " border-color:#808080;\r\n"
+    "}\r\n"
+    "table.main th {\r\n"
+    " padding:6px;\r\n"
+    " border-left:solid;\r\n"
+    " border-top:solid;\r\n"
+    " border-width:1px;\r\n"
+    " border-color:#808080;\r\n"
+    " background-color:#329664;\r\n"
+    " color:#FFFF64;\r\n"
+    "}\r\n"
+    "tr.top th {\r\n"
+    " background-color:#3366CC;\r\n"
+    " color:#FFFFFF;\r\n"
+    "}\r\n";
+
+// The document head up to the title; its lines end with "\r\n" except "<TITLE>".
+constexpr const char kHead[] =
+    "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n"
+    "<HTML LANG=\"ja\">\r\n"
+    "<HEAD>\r\n"
+    "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html;charset=Shift_JIS\">\r\n"
+    "<META NAME=\"author\" CONTENT=\"Tagmira\">\r\n"
+    "<META http-equiv=\"Content-Style-Type\" content=\"text/css\">\r\n"
+    "<TITLE>";
+
+// The mixed tag case ("<div" ... "</DIV>", "<A HREF" ... "</a>") is the page's own.
+constexpr const char kInfoTableStart[] =
+    "\" HEIGHT=\"300\" ALT=\"IMG\"></a>\r\n<TABLE CLASS=\"info\" SUMMARY=\"Info\">\r\n"
+    "<TR>\r\n\t<TH COLSPAN=\"2\" ABBR=\"if\">画像情報</TH>\r\n</TR>\r\n<TR>\r\n\t<TD>";
+
+constexpr const char kMainTableStart[] =
+    "</TD>\r\n</TR>\r\n</TABLE><BR>\r\n\r\n<TABLE CLASS=\"main\" SUMMARY=\"Main\">\r\n"
+    "<TR CLASS=\"top\">\r\n\t<TH ABBR=\"ti\">TAG ID</TH>\r\n\t<TH ABBR=\"tn\">タグ名称</TH>\r\n"
+    "\t<TH ABBR=\"dt\">データ</TH>\r\n</TR>\r\n";
+
+constexpr const char kPageEnd[] = "</TABLE>\r\n</DIV>\r\n</BODY>\r\n</HTML>";
+
+bool IsHtmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The information block as table lines: trimmed, each "\r\n" closing a line and
+// each tab splitting label and value into two cells.
+void AppendInfoCells(std::string& out, const std::string& strInfo) {
+  size_t b = 0, e = strInfo.size();
+  while (b < e && IsHtmlSpace(strInfo[b])) ++b;
+  while (e > b && IsHtmlSpace(strInfo[e - 1])) --e;
+  std::string_view info(strInfo.data() + b, e - b);
+  size_t i = 0;
+  while (i < info.size()) {
+    if (info.compare(i, 2, "\r\n") == 0) {
+      out += "</TD>\r\n</TR>\r\n<TR>\r\n    <TD>";
+      i += 2;
+    } else if (info[i] == '\t') {
+      out += "</TD>\r\n    <TD>";
+      ++i;
+    } else {
+      size_t j = i;
+      while (j < info.size() && info[j] != '\t' && info[j] != '\r') ++j;
+      if (j == i) ++j;  // a lone "\r" is text
+      AppendHtmlEscaped(out, info.substr(i, j - i));
+      i = j;
+    }
+  }
+}
+
+}  // namespace
+
+void AppendHtmlEscaped(std::string& out, std::string_view text) {
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char* rep;
+    switch (text[i]) {
+      case '&': rep = "&amp;"; break;
+      case '<': rep = "&lt;"; break;
+      case '>': rep = "&gt;"; break;
+      case '"': rep = "&quot;"; break;
+      default: continue;
+    }
+    out.append(text.data() + start, i - start);
+    out += rep;
+    start = i + 1;
+  }
+  out.append(text.data() + start, text.size() - start);
+}
+
+std::string HtmlEscape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  AppendHtmlEscaped(out, text);
+  return out;
+}
+
+std::string ImageAddress(const std::string& strImagePath) {
+  if (!strImagePath.empty() && strImagePath[0] == '/') return "file://" + strImagePath;
+  std::string strCwd;
+  if (char* p = getcwd(nullptr, 0)) {
+    strCwd = p;
+    free(p);
+  }
+  if (strCwd.empty() || strCwd.back() != '/') strCwd += '/';
+  std::string strRel = strImagePath;
+  while (strRel.compare(0, 2, "./") == 0) strRel.erase(0, 2);
+  return "file://" + strCwd + strRel;
+}
+
+std::string MakeBuiltinHtmlReport(const CReportTable& t) {
+  const size_t n = t.GetRowCount();
+  std::string strAddress = HtmlEscape(ImageAddress(t.m_strImagePath));
+  std::string s;
+  s.reserve(4096 + n * 96);
+  s += kHead;
+  AppendHtmlEscaped(s, t.m_strImagePath);
+  s += "</TITLE>\r\n<STYLE TYPE=\"text/css\">\r\n<!--\r\n";
+  s += kStyleSheet;
+  s += "-->\r\n</STYLE>\r\n</HEAD>\r\n<BODY>\r\n<div STYLE=\"text-align:center;\">\r\n<A HREF=\"";
+  s += strAddress;
+  s += "\"><IMG SRC=\"";
+  s += strAddress;
+  s += kInfoTableStart;
+  AppendInfoCells(s, t.m_strInfo);
+  s += kMainTableStart;
+  for (size_t i = 0; i < n; ++i) {
+    s += "<TR>\r\n";
+    if (t.m_aRowKind[i] == kRowHeading) {
+      s += "\t<TH COLSPAN=\"2\" ABBR=\"ifd\">";
+      AppendHtmlEscaped(s, t.m_aColText[0][i]);
+      s += "</TH>\r\n\t<TH ABBR=\"count\">";
+      AppendHtmlEscaped(s, t.m_aColText[1][i]);
+      s += "</TH>\r\n";
+    } else {
+      for (int c = 0; c < 3; ++c) {
+        s += "\t<TD>";
+        AppendHtmlEscaped(s, t.m_aColText[c][i]);
+        s += "</TD>\r\n";
+      }
+    }
+    s += "</TR>\r\n";
+  }
+  s += kPageEnd;
+  return s;
+}

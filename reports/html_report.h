@@ -1,0 +1,19 @@
+// The built-in HTML page of one report table, and the pieces the template engine
+// shares with it (escaping, the image address).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class CReportTable;
+
+// "&" "<" ">" and the double quote as "&amp;" "&lt;" "&gt;" "&quot;"; appended to out.
+void AppendHtmlEscaped(std::string& out, std::string_view text);
+std::string HtmlEscape(std::string_view text);
+
+// The image address of a report: "file://" followed by the absolute path (a relative
+// path is taken from the current folder). No other encoding is applied.
+std::string ImageAddress(const std::string& strImagePath);
+
+// The whole built-in page (never empty).
+std::string MakeBuiltinHtmlReport(const CReportTable& table);
