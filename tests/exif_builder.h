@@ -102,9 +102,10 @@ class CExifBuilder {
       for (auto& e : ifd[owner]) if (e.tag == tag) return;
       ifd[owner].push_back({tag, kTypeLong, 1, U32(0)});
     };
+    // An Interoperability IFD needs an Exif IFD to point at it.
+    if (!ifd[3].empty() && ifd[1].empty()) ifd[1].push_back({0x9000, kTypeUndefined, 4, "0230"});
     ensure(0, kTagExifIfd, 1);
     ensure(0, kTagGpsIfd, 4);
-    if (!ifd[3].empty() && ifd[1].empty()) ifd[1].push_back({0x9000, kTypeUndefined, 4, "0230"});
     ensure(1, kTagInteropIfd, 3);
     if (m_hasThumb) {
       ifd[2].push_back({kTagThumbOffset, kTypeLong, 1, U32(0)});
