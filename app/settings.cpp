@@ -1,5 +1,6 @@
 #include "app/settings.h"
 
+#include <climits>
 #include <cstdlib>
 #include <mutex>
 
@@ -11,24 +12,79 @@ namespace {
 std::mutex g_mutex;
 std::string g_strPath = "Tagmira.ini";
 
-// The file as lines, decoded from the code page. A missing file is an empty one.
-std::vector<std::string> ReadLines() {
+// A settings file larger than this is not ours: only its first part is read.
+constexpr uint64_t kMaxProfileBytes = 16u << 20;
+
+// One line of the file: its bytes as they stand (without the line end), and its
+// text. A line we do not change is written back byte for byte, so a line that is
+// damaged or in another encoding survives our writes untouched.
+struct CLine {
+  std::string strRaw;
+  std::string strText;
+};
+
+// Well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates.
+bool IsValidUtf8(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = s[i];
+    size_t n;
+    unsigned char lo = 0x80, hi = 0xBF;  // range of the second byte
+    if (c < 0x80) {
+      n = 1;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      n = 3;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      n = 4;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    } else {
+      return false;
+    }
+    if (i + n > s.size()) return false;
+    for (size_t k = 1; k < n; ++k) {
+      unsigned char d = s[i + k];
+      if (k == 1 ? (d < lo || d > hi) : (d & 0xC0) != 0x80) return false;
+    }
+    i += n;
+  }
+  return true;
+}
+
+// The text of one line: the code page, unless the line is valid UTF-8 with
+// non-ASCII bytes (a file saved by a UTF-8 editor). Code-page text is almost never
+// valid UTF-8: its lead bytes 0x81-0x9F are UTF-8 continuation bytes.
+std::string DecodeLine(std::string_view raw) {
+  if (IsPlainAscii(raw)) return std::string(raw);
+  if (IsValidUtf8(raw)) return std::string(raw);
+  return FromCodePage(raw);
+}
+
+// The file as lines. A missing or unreadable file is an empty one.
+std::vector<CLine> ReadLines() {
   std::string raw;
-  std::vector<std::string> lines;
-  if (!ReadWholeFile(g_strPath, raw, 16u << 20)) return lines;
-  std::string text = FromCodePage(raw);
+  std::vector<CLine> lines;
+  if (!ReadWholeFile(g_strPath, raw, kMaxProfileBytes)) return lines;
   size_t start = 0;
-  while (start < text.size()) {
-    size_t nl = text.find('\n', start);
-    size_t end = nl == std::string::npos ? text.size() : nl;
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  while (start < raw.size()) {
+    size_t nl = raw.find('\n', start);
+    size_t end = nl == std::string::npos ? raw.size() : nl;
+    CLine line;
+    line.strRaw = raw.substr(start, end - start);
+    if (!line.strRaw.empty() && line.strRaw.back() == '\r') line.strRaw.pop_back();
+    line.strText = DecodeLine(line.strRaw);
     lines.push_back(std::move(line));
     if (nl == std::string::npos) break;
     start = nl + 1;
   }
   return lines;
 }
+
+CLine MakeLine(const std::string& strText) { return CLine{ToCodePage(strText), strText}; }
 
 std::string Trim(const std::string& s) {
   size_t b = s.find_first_not_of(" \t");
@@ -68,13 +124,13 @@ bool SplitKey(const std::string& line, std::string& key, std::string& value) {
 }
 
 bool Find(const std::string& strSection, const std::string& strKey, std::string& value) {
-  std::vector<std::string> lines = ReadLines();
+  std::vector<CLine> lines = ReadLines();
   bool bIn = false;
-  for (const std::string& line : lines) {
+  for (const CLine& line : lines) {
     std::string name, key, v;
-    if (IsSection(line, name)) {
+    if (IsSection(line.strText, name)) {
       bIn = SameName(name, strSection);
-    } else if (bIn && SplitKey(line, key, v) && SameName(key, strKey)) {
+    } else if (bIn && SplitKey(line.strText, key, v) && SameName(key, strKey)) {
       value = v;
       return true;
     }
@@ -85,32 +141,31 @@ bool Find(const std::string& strSection, const std::string& strKey, std::string&
 // Sets (or with pValue nullptr removes) one key of the first section of that name and
 // writes the file back.
 bool Store(const std::string& strSection, const std::string& strKey, const std::string* pValue) {
-  std::vector<std::string> lines = ReadLines();
+  std::vector<CLine> lines = ReadLines();
   int nSection = -1, nEnd = -1, nKey = -1;  // nEnd: one past the section's last non-blank line
   for (size_t i = 0; i < lines.size(); ++i) {
     std::string name, key, v;
-    if (IsSection(lines[i], name)) {
+    if (IsSection(lines[i].strText, name)) {
       if (nSection >= 0) break;  // the end of the section we wanted
       if (SameName(name, strSection)) nSection = nEnd = static_cast<int>(i) + 1;
     } else if (nSection >= 0) {
-      if (!Trim(lines[i]).empty()) nEnd = static_cast<int>(i) + 1;
-      if (nKey < 0 && SplitKey(lines[i], key, v) && SameName(key, strKey)) nKey = static_cast<int>(i);
+      if (!Trim(lines[i].strText).empty()) nEnd = static_cast<int>(i) + 1;
+      if (nKey < 0 && SplitKey(lines[i].strText, key, v) && SameName(key, strKey)) nKey = static_cast<int>(i);
     }
   }
   if (!pValue) {
     if (nKey < 0) return true;
     lines.erase(lines.begin() + nKey);
   } else if (nKey >= 0) {
-    lines[nKey] = strKey + "=" + *pValue;
+    lines[nKey] = MakeLine(strKey + "=" + *pValue);
   } else if (nSection >= 0) {
-    lines.insert(lines.begin() + nEnd, strKey + "=" + *pValue);
+    lines.insert(lines.begin() + nEnd, MakeLine(strKey + "=" + *pValue));
   } else {
-    lines.push_back("[" + strSection + "]");
-    lines.push_back(strKey + "=" + *pValue);
+    lines.push_back(MakeLine("[" + strSection + "]"));
+    lines.push_back(MakeLine(strKey + "=" + *pValue));
   }
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  std::string bytes = ToCodePage(text);
+  std::string bytes;
+  for (const CLine& line : lines) bytes += line.strRaw + "\r\n";
   CFileStatus st;
   if (GetFileStatus(g_strPath, st)) return ReplaceFileContent(g_strPath, bytes);
   return WriteWholeFile(g_strPath, bytes);
@@ -134,8 +189,10 @@ int GetProfileInt(const std::string& strSection, const std::string& strKey, int 
   if (!Find(strSection, strKey, v) || v.empty()) return nDefault;
   // Decimal text; leading digits count, as the profile functions read them.
   char* end = nullptr;
-  long n = strtol(v.c_str(), &end, 10);
+  long long n = strtoll(v.c_str(), &end, 10);
   if (end == v.c_str()) return 0;
+  if (n > INT_MAX) return INT_MAX;
+  if (n < INT_MIN) return INT_MIN;
   return static_cast<int>(n);
 }
 
@@ -167,6 +224,11 @@ bool WriteProfileString(const std::string& strSection, const std::string& strKey
   // A line break in a value would split the line: keep the value on one line.
   std::string v;
   for (char c : strValue) v.push_back((c == '\r' || c == '\n') ? ' ' : c);
+  // Reading trims blanks and one pair of enclosing quotes: a value that would lose
+  // either is written in quotes, so it reads back as it was.
+  bool bEdgeBlank = !v.empty() && (v.front() == ' ' || v.front() == '\t' || v.back() == ' ' || v.back() == '\t');
+  bool bQuoted = v.size() >= 2 && v.front() == '"' && v.back() == '"';
+  if (bEdgeBlank || bQuoted) v = "\"" + v + "\"";
   return Store(strSection, strKey, &v);
 }
 
