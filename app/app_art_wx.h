@@ -1,0 +1,9 @@
+// The program's own pictures: the window icon and the two hand cursors of the preview.
+#pragma once
+
+#include <wx/cursor.h>
+#include <wx/icon.h>
+
+wxIcon MakeAppIcon();
+wxCursor MakeOpenHandCursor();    // the picture can be dragged
+wxCursor MakeClosedHandCursor();  // the picture is being dragged

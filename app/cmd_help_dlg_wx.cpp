@@ -1,0 +1,46 @@
+#include "app/cmd_help_dlg_wx.h"
+
+#include <wx/button.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "app/command_line.h"
+#include "app/tagmira_app_wx.h"
+#include "app/ui_font_wx.h"
+#include "app/wx_text_wx.h"
+
+// Caption ids 1058 to 1064, syntax ids 1065 to 1071.
+constexpr int kIdFirstCaption = 1058;
+constexpr int kIdFirstSyntax = 1065;
+
+CCmdHelpDlg::CCmdHelpDlg(wxWindow* pParent)
+    : wxDialog(pParent, wxID_ANY, Wx("コマンドライン　オプション　一覧")) {
+  SetFont(MakeUiFont(9, kFaceGothic, true));
+  SetBackgroundColour(BackColour());
+
+  auto* pFrame = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN);
+  pFrame->SetBackgroundColour(BackColour());
+  auto* pLines = new wxBoxSizer(wxVERTICAL);
+  for (int i = 0; i < 7; ++i) {
+    auto* pCaption = new wxStaticText(pFrame, kIdFirstCaption + i, Wx(kCmdHelpLines[i].pszCaption));
+    pCaption->SetForegroundColour(wxColour(255, 0, 0));
+    auto* pSyntax = new wxStaticText(pFrame, kIdFirstSyntax + i, Wx(kCmdHelpLines[i].pszSyntax));
+    pSyntax->SetForegroundColour(wxColour(0, 0, 100));
+    pLines->Add(pCaption, 0, wxLEFT | wxRIGHT | wxTOP, ConvertDialogToPixels(wxSize(6, 0)).x);
+    pLines->Add(pSyntax, 0, wxLEFT | wxRIGHT, ConvertDialogToPixels(wxSize(14, 0)).x);
+  }
+  pLines->AddSpacer(ConvertDialogToPixels(wxSize(0, 6)).y);
+  pFrame->SetSizer(pLines);
+
+  auto* pOk = new wxButton(this, wxID_OK, Wx("&OK"));
+  pOk->SetDefault();
+  auto* pTop = new wxBoxSizer(wxVERTICAL);
+  pTop->Add(pFrame, 1, wxEXPAND | wxALL, ConvertDialogToPixels(wxSize(7, 0)).x);
+  pTop->Add(pOk, 0, wxALIGN_RIGHT | wxRIGHT | wxBOTTOM, ConvertDialogToPixels(wxSize(7, 0)).x);
+  SetSizer(pTop);
+  wxSize sz = ConvertDialogToPixels(wxSize(239, 220));
+  sz.IncTo(pTop->GetMinSize());
+  SetClientSize(sz);
+  CentreOnScreen();
+}

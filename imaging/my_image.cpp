@@ -1,0 +1,115 @@
+#include "imaging/my_image.h"
+
+#include <cstring>
+#include <limits>
+
+namespace {
+
+// Transform type of each orientation value 2 to 8 (1 needs none).
+//   2 mirror left-right, 3 rotate 180, 4 mirror top-bottom, 5 transpose,
+//   6 rotate 90 clockwise, 7 transverse, 8 rotate 90 counter-clockwise
+constexpr int kOrientationType[9] = {-1, -1, 5, 4, 6, 3, 1, 2, 0};
+
+// Where the pixel in column c, row r of a W × H image goes, per transform type.
+struct CPlace {
+  int c, r;
+};
+CPlace PlacePixel(int nType, int c, int r, int W, int H) {
+  switch (nType) {
+    case 0: return {r, W - 1 - c};          // rotate 90 counter-clockwise
+    case 1: return {H - 1 - r, c};          // rotate 90 clockwise
+    case 2: return {H - 1 - r, W - 1 - c};  // transverse
+    case 3: return {r, c};                  // transpose
+    case 4: return {W - 1 - c, H - 1 - r};  // rotate 180
+    case 5: return {W - 1 - c, r};          // mirror left-right
+    default: return {c, H - 1 - r};         // 6: mirror top-bottom
+  }
+}
+
+}  // namespace
+
+bool CMyImage::Create(int nWidth, int nHeight, int nBpp) {
+  Destroy();
+  if (nWidth <= 0 || nHeight <= 0 || nBpp <= 0 || nBpp % 8 != 0) return false;
+  uint64_t n = static_cast<uint64_t>(nWidth) * static_cast<uint64_t>(nHeight) * static_cast<uint64_t>(nBpp / 8);
+  if (n > (uint64_t{1} << 32)) return false;  // beyond any picture we decode
+  m_aBits.assign(static_cast<size_t>(n), 0);
+  m_nWidth = nWidth;
+  m_nHeight = nHeight;
+  m_nBpp = nBpp;
+  return true;
+}
+
+void CMyImage::Destroy() {
+  m_aBits.clear();
+  m_aBits.shrink_to_fit();
+  m_nWidth = m_nHeight = m_nBpp = 0;
+}
+
+bool CMyImage::ApplyOrientation(unsigned nOrientation) {
+  if (nOrientation < 1 || nOrientation > 8) return false;
+  if (nOrientation > 1) Transform(kOrientationType[nOrientation]);
+  return true;
+}
+
+bool CMyImage::Transform(int nType) {
+  int B = m_nBpp / 8;
+  if (B < 1 || IsNull() || nType < 0 || nType > 6) return false;
+  const int W = m_nWidth, H = m_nHeight;
+  std::vector<uint8_t> src = m_aBits;
+  const size_t nSrcPitch = GetPitch();
+  if (nType <= 3) {
+    m_nWidth = H;
+    m_nHeight = W;
+  }
+  const size_t nDstPitch = GetPitch();
+  for (int r = 0; r < H; ++r) {
+    const uint8_t* pRow = src.data() + r * nSrcPitch;
+    for (int c = 0; c < W; ++c) {
+      CPlace p = PlacePixel(nType, c, r, W, H);
+      memcpy(m_aBits.data() + p.r * nDstPitch + static_cast<size_t>(p.c) * B, pRow + static_cast<size_t>(c) * B, B);
+    }
+  }
+  return true;
+}
+
+CFitRect AspectFit(int nImageW, int nImageH, int nBoxW, int nBoxH) {
+  if (nImageW <= 0 || nImageH <= 0 || nBoxW <= 0 || nBoxH <= 0) return {};
+  const int64_t W = nImageW, H = nImageH, w = nBoxW, h = nBoxH;
+  CFitRect rc;
+  if (h * W < w * H) {
+    rc.h = nBoxH;
+    rc.w = static_cast<int>(h * W / H);
+    rc.x = (nBoxW - rc.w) / 2;
+    rc.y = 0;
+  } else {
+    rc.w = nBoxW;
+    rc.h = static_cast<int>(w * H / W);
+    rc.x = 0;
+    rc.y = (nBoxH - rc.h) / 2;
+  }
+  return rc;
+}
+
+bool ScaleNearest(const CMyImage& src, int nWidth, int nHeight, std::vector<uint8_t>& rgb) {
+  rgb.clear();
+  if (src.IsNull() || nWidth <= 0 || nHeight <= 0) return false;
+  const int B = src.GetBpp() / 8;
+  const int64_t W = src.GetWidth(), H = src.GetHeight();
+  rgb.resize(static_cast<size_t>(nWidth) * nHeight * 3);
+  std::vector<int> aCol(nWidth);
+  for (int x = 0; x < nWidth; ++x) aCol[x] = static_cast<int>(x * W / nWidth);
+  uint8_t* pOut = rgb.data();
+  for (int y = 0; y < nHeight; ++y) {
+    int r = static_cast<int>(y * H / nHeight);
+    for (int x = 0; x < nWidth; ++x, pOut += 3) {
+      const uint8_t* p = src.GetPixelAddress(aCol[x], r);
+      if (B >= 3) {
+        pOut[0] = p[0], pOut[1] = p[1], pOut[2] = p[2];
+      } else {
+        pOut[0] = pOut[1] = pOut[2] = p[0];
+      }
+    }
+  }
+  return true;
+}

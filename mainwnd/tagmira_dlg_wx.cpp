@@ -1,0 +1,478 @@
+// CTagmiraDlg: the main window itself (see the header for where its commands live).
+#include "mainwnd/tagmira_dlg_wx.h"
+
+#include <wx/button.h>
+#include <wx/dcbuffer.h>
+#include <wx/dnd.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/statbox.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+#include <wx/tooltip.h>
+
+#include "app/app_art_wx.h"
+#include "app/message_box.h"
+#include "app/settings.h"
+#include "app/tagmira_app_wx.h"
+#include "app/ui_font_wx.h"
+#include "app/wx_text_wx.h"
+#include "engine/exif.h"
+#include "imaging/my_image_wx.h"
+#include "mainwnd/main_menu.h"
+#include "mainwnd/main_table.h"
+#include "platform/file_io.h"
+
+namespace {
+
+constexpr const char* kCaption = "Tagmira";
+constexpr const char* kSectionWindow = "ウインドウ";
+constexpr const char* kKeyWindowSize = "WindowSize";
+constexpr const char* kInfoTip = "現在開いている画像の情報が表示されます";
+constexpr const char* kCloseQuestion = "ファイルが変更されています\r\n上書き保存しますか？\r\n";
+
+// Accepts dropped files on whichever part of the window they land.
+class CFileDrop : public wxFileDropTarget {
+ public:
+  explicit CFileDrop(CTagmiraDlg* pDlg) : m_pDlg(pDlg) {}
+  bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) override {
+    std::vector<std::string> paths;
+    for (const wxString& f : files) paths.push_back(Utf8(f));
+    // Opening may show a message box: not from inside the toolkit's drop callback.
+    m_pDlg->CallAfter([pDlg = m_pDlg, paths] { pDlg->HandleDroppedFiles(paths); });
+    return true;
+  }
+
+ private:
+  CTagmiraDlg* m_pDlg;
+};
+
+wxRect ToWx(const CLayoutRect& rc) { return wxRect(rc.x, rc.y, rc.w, rc.h); }
+
+CLayoutRect DialogRect(wxWindow* pWnd, int x, int y, int w, int h) {
+  wxPoint pt = pWnd->ConvertDialogToPixels(wxPoint(x, y));
+  wxSize sz = pWnd->ConvertDialogToPixels(wxSize(w, h));
+  return {pt.x, pt.y, sz.x, sz.y};
+}
+
+}  // namespace
+
+CTagmiraDlg::CTagmiraDlg() : wxFrame(nullptr, wxID_ANY, Wx(kCaption)) {
+  CTagmiraApp& app = wxGetApp();
+  app.m_bToolTips = GetProfileInt("Main", "ch_tip", 1) != 0;
+  app.m_bGestures = GetProfileInt("Main", "ch_ges", 1) != 0;
+  SetIcon(MakeAppIcon());
+}
+
+CTagmiraDlg::~CTagmiraDlg() {
+  SaveSettings();
+  ReleaseCommands();
+  delete m_pPictureCache;
+}
+
+CMyExif& CTagmiraDlg::Exif() { return wxGetApp().m_exif; }
+
+void CTagmiraDlg::InitDialog(const std::vector<std::string>& args) {
+  // The window menu's about and web-site items sit at the end of the help menu.
+  CreateMenus();
+  CreateControls();
+  CreateStatusBarAndButton();
+  InitCommands();
+  BindEvents();
+  ApplyToolTipSwitch();
+
+  // Client area: the template's size, status bar included.
+  wxSize szTemplate = m_pPanel->ConvertDialogToPixels(wxSize(334, 331));
+  SetMinSize(wxSize(kMainMinWidth, kMainMinHeight));
+  SetClientSize(szTemplate.x, szTemplate.y - m_pStatusBar->GetSize().y);
+  wxSize szOuter = GetSize();
+  szOuter.IncTo(wxSize(kMainMinWidth, kMainMinHeight));
+  SetSize(szOuter);
+  m_bLayoutReady = true;
+  LayoutControls();
+  m_rcNormal = GetRect();
+
+  RestorePlacement();
+  for (const char* key : {"MAX", "LEFT", "RIGHT", "TOP", "BOTTOM"}) DeleteProfileKey("Main", key);
+  if (GetProfileInt("Main", "ListDlg", 0) != 0) OnFileList();
+  if (args.size() == 2) OpenImageFile(args[1]);
+}
+
+void CTagmiraDlg::CreateMenus() {
+  auto* pBar = new wxMenuBar;
+  for (int p = 0; p < kMainMenuBarCount; ++p) {
+    const MenuPopupRow& popup = kMainMenuBar[p];
+    auto* pMenu = new wxMenu;
+    for (int i = 0; i < popup.nItems; ++i) {
+      const MenuItemRow& item = popup.pItems[i];
+      if (item.nId == kMenuSeparator) {
+        pMenu->AppendSeparator();
+      } else if (item.bCheckable) {
+        pMenu->AppendCheckItem(ToToolkitId(item.nId), Wx(item.pszText));
+      } else {
+        pMenu->Append(ToToolkitId(item.nId), Wx(item.pszText));
+      }
+    }
+    pBar->Append(pMenu, Wx(popup.pszTitle));
+  }
+  SetMenuBar(pBar);
+}
+
+void CTagmiraDlg::CreateControls() {
+  m_pPanel = new wxPanel(this, wxID_ANY);
+  m_pPanel->SetFont(MakeUiFont(9, kFacePGothic));
+  m_pPanel->SetBackgroundColour(BackColour());
+
+  m_layout.m_rcFrameBox = DialogRect(m_pPanel, 7, 7, 320, 98);
+  m_layout.m_rcPicture = DialogRect(m_pPanel, 16, 21, 90, 75);
+  m_layout.m_rcInfo = DialogRect(m_pPanel, 116, 22, 203, 73);
+  m_layout.m_rcList = DialogRect(m_pPanel, 7, 115, 320, 196);
+
+  m_pFrameBox = new wxStaticBox(m_pPanel, kIdImageFrame, Wx("画像情報"), ToWx(m_layout.m_rcFrameBox).GetPosition(),
+                                ToWx(m_layout.m_rcFrameBox).GetSize());
+  m_pFrameBox->SetBackgroundColour(BackColour());
+
+  m_pPicture = new wxWindow(m_pPanel, kIdPicture, ToWx(m_layout.m_rcPicture).GetPosition(),
+                            ToWx(m_layout.m_rcPicture).GetSize(), wxBORDER_SIMPLE | wxFULL_REPAINT_ON_RESIZE);
+  m_pPicture->SetBackgroundStyle(wxBG_STYLE_PAINT);
+  m_pPicture->SetBackgroundColour(*wxBLACK);
+
+  m_pInfoBox = new wxTextCtrl(m_pPanel, kIdInfoBox, wxString(), ToWx(m_layout.m_rcInfo).GetPosition(),
+                              ToWx(m_layout.m_rcInfo).GetSize(),
+                              wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxHSCROLL | wxBORDER_SUNKEN);
+  m_pInfoBox->SetBackgroundColour(*wxWHITE);
+  m_pInfoBox->SetMargins(5, -1);
+  m_pInfoBox->SetToolTip(Wx(kInfoTip));
+
+  m_pList = new CGesList(this, m_pPanel, kIdTagList, ToWx(m_layout.m_rcList).GetPosition(),
+                         ToWx(m_layout.m_rcList).GetSize());
+  m_pList->InsertColumn(0, Wx("TAG ID"), wxLIST_FORMAT_CENTRE, 70);
+  m_pList->InsertColumn(1, Wx("タグ名称"), wxLIST_FORMAT_LEFT, 180);
+  m_pList->InsertColumn(2, Wx("データ"), wxLIST_FORMAT_LEFT, 288);
+
+  // Every part of the window takes a dropped file.
+  for (wxWindow* pWnd : {static_cast<wxWindow*>(m_pPanel), m_pPicture, static_cast<wxWindow*>(m_pInfoBox),
+                         static_cast<wxWindow*>(m_pList)})
+    pWnd->SetDropTarget(new CFileDrop(this));
+}
+
+void CTagmiraDlg::CreateStatusBarAndButton() {
+  m_pStatusBar = CreateStatusBar(4);
+  const int aWidths[4] = {-1, kPaneWidths[1], kPaneWidths[2], kPaneWidths[3]};
+  m_pStatusBar->SetStatusWidths(4, aWidths);
+  const int aStyles[4] = {wxSB_NORMAL, wxSB_NORMAL, wxSB_FLAT, wxSB_NORMAL};
+  m_pStatusBar->SetStatusStyles(4, aStyles);
+  SetStatusBarPane(-1);  // the prompts are ours (OnMenuHighlight)
+  m_pStatusBar->SetStatusText(Wx(kReadyText), 0);
+  m_pStatusBar->SetStatusText(Wx(" "), 1);
+  m_pStatusBar->SetStatusText(Wx(" "), 2);
+  m_pStatusBar->SetStatusText(Wx("ボタン"), 3);
+
+  static wxFont s_fontButton;  // made once for the program's lifetime
+  if (!s_fontButton.IsOk()) s_fontButton = MakeUiFont(10, kFacePGothic);
+  m_pBtnExit = new wxButton(m_pStatusBar, kIdExitButton, Wx("終了"));
+  m_pBtnExit->SetFont(s_fontButton);
+  // Room for the button: the bar is as high as the button's font needs.
+  int nButtonHeight = m_pBtnExit->GetBestSize().y;
+  m_pStatusBar->SetMinHeight(nButtonHeight);
+  PositionStatusBar();
+  wxRect rc;
+  if (m_pStatusBar->GetFieldRect(3, rc)) m_pBtnExit->SetSize(rc.x, rc.y - 2, rc.width, rc.height + 4);
+}
+
+void CTagmiraDlg::BindEvents() {
+  struct CommandRow {
+    int nId;
+    void (CTagmiraDlg::*pHandler)();
+  };
+  static const CommandRow kCommands[] = {
+      {kCmdSelectAll, &CTagmiraDlg::OnSelectAll},   {kCmdInvertSelection, &CTagmiraDlg::OnInvertSelection},
+      {kCmdCopySelection, &CTagmiraDlg::OnCopySelection}, {kCmdAddGps, &CTagmiraDlg::OnAddGps},
+      {kCmdMakerNote, &CTagmiraDlg::OnMakerNote},   {kCmdFileOpen, &CTagmiraDlg::OnFileOpen},
+      {kCmdFileNew, &CTagmiraDlg::OnFileNew},       {kCmdFileSave, &CTagmiraDlg::OnFileSave},
+      {kCmdFileSaveAs, &CTagmiraDlg::OnFileSaveAs}, {kCmdImageView, &CTagmiraDlg::OnImageView},
+      {kCmdHistogram, &CTagmiraDlg::OnHistogram},   {kCmdDeleteExif, &CTagmiraDlg::OnDeleteExif},
+      {kCmdFileOutput, &CTagmiraDlg::OnFileOutput}, {kCmdBatch, &CTagmiraDlg::OnBatch},
+      {kCmdSettings, &CTagmiraDlg::OnSettings},     {kCmdAbout, &CTagmiraDlg::OnAbout},
+      {kCmdSummary, &CTagmiraDlg::OnSummary},       {kCmdFileList, &CTagmiraDlg::OnFileList},
+      {kCmdShowMap, &CTagmiraDlg::OnShowMap},       {kCmdHelp, &CTagmiraDlg::OnHelp},
+      {kCmdSysAbout, &CTagmiraDlg::OnAbout},        {kCmdSysWebSite, &CTagmiraDlg::OnWebSite},
+  };
+  for (const CommandRow& row : kCommands) {
+    auto pHandler = row.pHandler;
+    Bind(wxEVT_MENU, [this, pHandler](wxCommandEvent&) { (this->*pHandler)(); }, ToToolkitId(row.nId));
+  }
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { CloseWindow(false); }, kCmdExit);
+
+  // Enabling rules, run whenever a popup opens.
+  for (int p = 0; p < kMainMenuBarCount; ++p) {
+    for (int i = 0; i < kMainMenuBar[p].nItems; ++i) {
+      int nId = kMainMenuBar[p].pItems[i].nId;
+      if (NeedsLoadedFile(nId))
+        Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(!Exif().IsEmpty()); }, nId);
+    }
+  }
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(m_pFileListDlg != nullptr); }, kCmdFileList);
+
+  Bind(wxEVT_CLOSE_WINDOW, &CTagmiraDlg::OnCloseEvent, this);
+  Bind(wxEVT_MOVE, &CTagmiraDlg::OnMove, this);
+  Bind(wxEVT_MENU_HIGHLIGHT, &CTagmiraDlg::OnMenuHighlight, this);
+  Bind(wxEVT_MENU_CLOSE, &CTagmiraDlg::OnMenuClose, this);
+  Bind(wxEVT_CHAR_HOOK, &CTagmiraDlg::OnCharHook, this);
+  Bind(wxEVT_CONTEXT_MENU, &CTagmiraDlg::OnContextMenu, this);
+  m_pBtnExit->Bind(wxEVT_BUTTON, &CTagmiraDlg::OnExitButton, this);
+  m_pPanel->Bind(wxEVT_SIZE, &CTagmiraDlg::OnSize, this);
+  m_pStatusBar->Bind(wxEVT_SIZE, &CTagmiraDlg::OnSize, this);
+  m_pPicture->Bind(wxEVT_PAINT, &CTagmiraDlg::OnPaintPicture, this);
+  m_pPicture->Bind(wxEVT_LEFT_UP, &CTagmiraDlg::OnPictureLeftUp, this);
+}
+
+void CTagmiraDlg::ApplyToolTipSwitch() {
+  wxToolTip::SetDelay(900);
+  wxToolTip::Enable(wxGetApp().m_bToolTips);
+}
+
+// ---- opening a file and filling the list ----
+
+void CTagmiraDlg::OpenImageFile(const std::string& strPath) {
+  CMyExif& exif = Exif();
+  if (!exif.IsEmpty()) exif.Clear();
+
+  CMyFile file;
+  if (!file.Open(strPath, CMyFile::modeReadWrite)) {
+    ShowError("ファイルが開けません。\r\n\r\n" + strPath);
+    return;
+  }
+  CFileStatus status;
+  GetFileStatus(file.GetHandle(), status);
+
+  if (m_table.GetRowCount() > 0) {
+    m_pList->SetItemCount(0);
+    m_table.ClearRows();
+    m_table.m_strInfo.clear();
+    for (std::string& s : m_table.m_strFileAttr) s.clear();
+  }
+
+  int r = exif.LoadFile(&file);
+  file.Close();
+  if (r != 0) {
+    ShowError(r == 1 ? "JPEG/TIFFファイルではありません。" : "Exif情報がありません。");
+    // The picture of the previous file would otherwise stay beside an empty list.
+    m_Image.Destroy();
+    m_table.m_strInfo.clear();
+    InvalidatePictureCache();
+    ShowInfoBlock();
+    Refresh();
+    return;
+  }
+
+  m_Image.Destroy();
+  LoadMyImageFile(m_Image, strPath);
+
+  m_table.m_strImagePath = strPath;
+  m_table.m_strFileAttr[0] = FormatFileSize(status.m_size);
+  m_table.m_strFileAttr[1] = FormatFileTime(status.m_ctime);
+  m_table.m_strFileAttr[2] = FormatFileTime(status.m_mtime);
+  m_table.m_strFileAttr[3] = FormatFileTime(status.m_atime);
+  m_table.m_strFileAttr[4] = exif.IsBigEndian() ? "ビッグエンディアン" : "リトルエンディアン";
+  m_table.m_strInfo = MakeInfoBlock(strPath, m_table.m_strFileAttr);
+
+  FillTagList();
+
+  // The only place the picture is turned: refills after an edit keep it as it is.
+  if (m_nOrientation > 1) m_Image.ApplyOrientation(static_cast<unsigned>(m_nOrientation));
+  InvalidatePictureCache();
+  m_pPicture->Refresh();
+}
+
+void CTagmiraDlg::FillTagList() {
+  bool bAllRows = FillMainTable(m_table, Exif());
+  m_pList->SetItemCount(static_cast<long>(m_table.GetRowCount()));
+  m_pList->Refresh();
+  m_nOrientation = Exif().GetOrientation();
+  ShowInfoBlock();
+  Refresh();
+  // More rows than the table holds: the first ones are shown, the rest is said.
+  if (!bAllRows) ShowError("引数が正しくありません。");
+}
+
+void CTagmiraDlg::ClearView() {
+  m_pList->SetItemCount(0);
+  m_Image.Destroy();
+  InvalidatePictureCache();
+  if (!Exif().IsEmpty()) Exif().Clear();
+  m_table.ClearRows();
+  m_table.m_strInfo.clear();
+  m_table.m_strImagePath.clear();
+  for (std::string& s : m_table.m_strFileAttr) s.clear();
+  ShowInfoBlock();
+  Refresh();
+}
+
+void CTagmiraDlg::ShowInfoBlock() { m_pInfoBox->ChangeValue(WxLines(m_table.m_strInfo)); }
+
+void CTagmiraDlg::HandleDroppedFiles(const std::vector<std::string>& files) {
+  if (files.size() == 1) OpenImageFile(files[0]);
+}
+
+void CTagmiraDlg::OnFileListOpen(const std::string& strPath) { OpenImageFile(std::string(strPath)); }
+
+void CTagmiraDlg::OnFileListClose() {
+  if (m_pFileListDlg) m_pFileListDlg->Destroy();
+  m_pFileListDlg = nullptr;
+}
+
+// ---- caption and status bar ----
+
+void CTagmiraDlg::SetModified() { SetTitle(Wx(MarkCaptionModified(Utf8(GetTitle())))); }
+void CTagmiraDlg::ClearModified() { SetTitle(Wx(kCaption)); }
+bool CTagmiraDlg::IsModified() const { return IsCaptionModified(Utf8(GetTitle())); }
+
+void CTagmiraDlg::SetGestureStatus(const std::string& strArrows, const std::string& strAction) {
+  m_pStatusBar->SetStatusText(Wx(strArrows), 1);
+  m_pStatusBar->SetStatusText(Wx(strAction), 2);
+  m_pStatusBar->Update();
+}
+
+void CTagmiraDlg::SetPromptText(const std::string& strText) { m_pStatusBar->SetStatusText(Wx(strText), 0); }
+
+void CTagmiraDlg::OnMenuHighlight(wxMenuEvent& event) { SetPromptText(MenuPromptText(FromToolkitId(event.GetMenuId()))); }
+void CTagmiraDlg::OnMenuClose(wxMenuEvent& event) {
+  SetPromptText(kReadyText);
+  event.Skip();
+}
+
+// ---- painting and layout ----
+
+void CTagmiraDlg::InvalidatePictureCache() {
+  delete m_pPictureCache;
+  m_pPictureCache = nullptr;
+}
+
+void CTagmiraDlg::OnPaintPicture(wxPaintEvent&) {
+  wxAutoBufferedPaintDC dc(m_pPicture);  // composed off-screen, copied in one transfer
+  wxSize sz = m_pPicture->GetClientSize();
+  dc.SetBackground(*wxBLACK_BRUSH);
+  dc.Clear();
+  if (m_Image.IsNull()) return;
+  CFitRect fit = AspectFit(m_Image.GetWidth(), m_Image.GetHeight(), sz.x, sz.y);
+  if (fit.w <= 0 || fit.h <= 0) return;
+  if (!m_pPictureCache || m_pPictureCache->GetWidth() != fit.w || m_pPictureCache->GetHeight() != fit.h) {
+    InvalidatePictureCache();
+    wxImage img = MakeScaledWxImage(m_Image, fit.w, fit.h);
+    if (!img.IsOk()) return;
+    m_pPictureCache = new wxBitmap(img);
+  }
+  dc.DrawBitmap(*m_pPictureCache, fit.x, fit.y);
+}
+
+void CTagmiraDlg::LayoutControls() {
+  if (!m_bLayoutReady || !m_pList || !m_pStatusBar) return;
+  wxRect rcPane;
+  if (!m_pStatusBar->GetFieldRect(3, rcPane)) return;
+  rcPane.y -= 2;
+  rcPane.height += 4;
+  m_pBtnExit->SetSize(rcPane);
+
+  wxSize szPanel = m_pPanel->GetClientSize();
+  int cx = szPanel.x;
+  int cy = szPanel.y + m_pStatusBar->GetSize().y;
+  m_layout.Resize(cx, cy, rcPane.height);
+  m_pFrameBox->SetSize(ToWx(m_layout.m_rcFrameBox));
+  m_pInfoBox->SetSize(ToWx(m_layout.m_rcInfo));
+  m_pList->SetSize(ToWx(m_layout.m_rcList));
+  Refresh();
+}
+
+void CTagmiraDlg::OnSize(wxSizeEvent& event) {
+  LayoutControls();
+  if (!IsMaximized() && !IsIconized() && m_bLayoutReady) m_rcNormal = GetRect();
+  event.Skip();
+}
+
+void CTagmiraDlg::OnMove(wxMoveEvent& event) {
+  if (!IsMaximized() && !IsIconized() && m_bLayoutReady) m_rcNormal = GetRect();
+  event.Skip();
+}
+
+// ---- mouse and keys ----
+
+void CTagmiraDlg::OnPictureLeftUp(wxMouseEvent& event) {
+  wxRect rc = m_pPicture->GetScreenRect();
+  if (rc.Contains(m_pPicture->ClientToScreen(event.GetPosition()))) OnFileOpen();
+}
+
+void CTagmiraDlg::OnCharHook(wxKeyEvent& event) {
+  switch (event.GetKeyCode()) {
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+      return;  // swallowed: it neither closes the window nor reaches an editor
+    case WXK_ESCAPE:
+      if (m_pList->EndValueEditor(false)) return;
+      CloseWindow(false);
+      return;
+    default:
+      event.Skip();
+  }
+}
+
+// ---- closing and settings ----
+
+bool CTagmiraDlg::CloseWindow(bool bCheck) {
+  if (m_bClosing) return true;
+  if (bCheck && IsModified()) {
+    int nAnswer = ShowMessage(kCloseQuestion, "確認", kMbYesNoCancel | kMbIconQuestion);
+    if (nAnswer == kIdCancel) return false;
+    if (nAnswer == kIdYes) OnFileSave();  // closes whatever its outcome
+  }
+  m_bClosing = true;
+  SaveSettings();
+  Destroy();
+  return true;
+}
+
+void CTagmiraDlg::OnCloseEvent(wxCloseEvent& event) {
+  if (!CloseWindow(event.CanVeto())) event.Veto();
+}
+
+void CTagmiraDlg::OnExitButton(wxCommandEvent&) { CloseWindow(true); }
+
+void CTagmiraDlg::RestorePlacement() {
+  std::vector<uint8_t> bytes;
+  CWindowPlacement wp;
+  if (!GetProfileBinary(kSectionWindow, kKeyWindowSize, bytes) || !wp.Decode(bytes)) return;
+  wxRect rc(wp.nLeft, wp.nTop, wp.nRight - wp.nLeft, wp.nBottom - wp.nTop);
+  rc.width = std::max(rc.width, kMainMinWidth);
+  rc.height = std::max(rc.height, kMainMinHeight);
+  SetSize(rc);
+  m_rcNormal = rc;
+  if (wp.nShowCmd == CWindowPlacement::kShowMaximized) Maximize();
+}
+
+void CTagmiraDlg::SaveSettings() {
+  if (m_bSettingsSaved) return;
+  m_bSettingsSaved = true;
+  bool bFileList = m_pFileListDlg != nullptr;
+  if (m_pFileListDlg) {
+    m_pFileListDlg->Destroy();
+    m_pFileListDlg = nullptr;
+  }
+  CMyExif& exif = Exif();
+  if (!exif.IsEmpty()) exif.Clear();
+  const CTagmiraApp& app = wxGetApp();
+  WriteProfileInt("Main", "ch_ges", app.m_bGestures ? 1 : 0);
+  WriteProfileInt("Main", "ch_tip", app.m_bToolTips ? 1 : 0);
+  WriteProfileInt("Main", "ListDlg", bFileList ? 1 : 0);
+
+  CWindowPlacement wp;
+  wp.nShowCmd = IsMaximized() ? CWindowPlacement::kShowMaximized
+                : IsIconized() ? CWindowPlacement::kShowMinimized
+                               : CWindowPlacement::kShowNormal;
+  wxRect rc = m_rcNormal.IsEmpty() ? GetRect() : m_rcNormal;
+  wp.nLeft = rc.x;
+  wp.nTop = rc.y;
+  wp.nRight = rc.x + rc.width;
+  wp.nBottom = rc.y + rc.height;
+  std::vector<uint8_t> bytes = wp.Encode();
+  WriteProfileBinary(kSectionWindow, kKeyWindowSize, bytes.data(), bytes.size());
+}
