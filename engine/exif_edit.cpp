@@ -1,0 +1,231 @@
+// Editing: replacing and adding entries, the default GPS IFD, cutting the Exif
+// segment out of a file, and copies of the maker note and the thumbnail.
+#include <cstring>
+
+#include "engine/byte_reader.h"
+#include "engine/exif.h"
+#include "engine/exif_rebuild.h"
+#include "platform/file_io.h"
+
+namespace {
+
+bool IsIfdIndex(int nIfd) { return nIfd >= 0 && nIfd < kIfdCount; }
+
+// Byte size of the value when it lies out of line, 0 when it is inline. False when
+// the value cannot be taken: out of line without bytes, or larger than any block.
+bool OutOfLineSize(const EXIFINFO& e, const uint8_t* pData, size_t& nSize) {
+  nSize = 0;
+  if (IsInlineValue(e.wType, e.dwCount)) return true;
+  uint64_t n = static_cast<uint64_t>(UnitSize(e.wType)) * e.dwCount;
+  if (!pData || n > kMaxJpegBlock) return false;
+  nSize = static_cast<size_t>(n);
+  return true;
+}
+
+void StoreRecord(uint8_t* p, const EXIFINFO& e) {
+  StoreLE16(p, e.wTag);
+  StoreLE16(p + 2, e.wType);
+  StoreLE32(p + 4, e.dwCount);
+  std::memcpy(p + 8, &e.dwValue, 4);
+}
+
+// The default GPS IFD: version 2.0.0.0, 35°42'48" N, 139°46'29" E, 8888 m above sea level.
+struct CGpsDefault {
+  uint16_t wTag, wType;
+  uint32_t dwCount;
+  uint8_t field[4];                 // inline value
+  uint32_t rationals[3][2];         // out-of-line value: dwCount rationals
+};
+constexpr CGpsDefault kGpsDefaults[] = {
+    {0, kTypeByte, 4, {2, 0, 0, 0}, {}},
+    {1, kTypeAscii, 2, {'N', 0, 0, 0}, {}},
+    {2, kTypeRational, 3, {}, {{35, 1}, {42, 1}, {48, 1}}},
+    {3, kTypeAscii, 2, {'E', 0, 0, 0}, {}},
+    {4, kTypeRational, 3, {}, {{139, 1}, {46, 1}, {29, 1}}},
+    {5, kTypeByte, 1, {0, 0, 0, 0}, {}},
+    {6, kTypeRational, 1, {}, {{8888, 1}}},
+};
+constexpr int kGpsDefaultCount = sizeof(kGpsDefaults) / sizeof(kGpsDefaults[0]);
+
+// True when the n bytes at dwArea are the value of entry k of IFD nIfd alone: they
+// overlap the header, no directory record, no other entry's value and not the
+// thumbnail. Only then may
+// a new value be written over them without changing something else as well.
+bool IsPrivateArea(const CMyExif& exif, uint32_t dwArea, size_t n, int nIfd, int k) {
+  auto overlaps = [&](uint64_t a, uint64_t len) { return a < dwArea + uint64_t(n) && dwArea < a + len; };
+  if (overlaps(0, 8)) return false;
+  CBlockReader rd(exif.m_block.data(), exif.GetBlockSize(), exif.IsBigEndian());
+  uint32_t dwThumb = 0, dwThumbLength = 0;
+  for (int i = 0; i < kIfdCount; ++i) {
+    for (size_t j = 0; j < exif.m_arrEntries[i].size(); ++j) {
+      const EXIFINFO& e = exif.m_arrEntries[i][j];
+      if (i == kIfd1 && e.wTag == kTagThumbOffset) dwThumb = rd.FieldU32(e.dwValue);
+      if (i == kIfd1 && e.wTag == kTagThumbLength) dwThumbLength = rd.FieldU32(e.dwValue);
+      if (overlaps(exif.m_arrOffsets[i][j], 12)) return false;
+      if (i == nIfd && static_cast<int>(j) == k) continue;
+      if (IsInlineValue(e.wType, e.dwCount)) continue;
+      if (overlaps(rd.FieldU32(e.dwValue), static_cast<uint64_t>(UnitSize(e.wType)) * e.dwCount)) return false;
+    }
+  }
+  return !overlaps(dwThumb, dwThumbLength);
+}
+
+}  // namespace
+
+bool CMyExif::SetTagValue(int nIfd, EXIFINFO entry, bool bAddIfMissing, const uint8_t* pData) {
+  if (!IsIfdIndex(nIfd) || m_arrEntries[nIfd].empty()) return false;
+  const std::vector<EXIFINFO>& table = m_arrEntries[nIfd];
+  for (size_t k = 0; k < table.size(); ++k)
+    if (table[k].wTag == entry.wTag) return SetEntry(nIfd, entry, pData, static_cast<int>(k));
+  return bAddIfMissing && AddEntry(nIfd, entry, pData);
+}
+
+bool CMyExif::SetEntry(int nIfd, EXIFINFO entry, const uint8_t* pData, int k) {
+  if (!m_bLoaded || !IsIfdIndex(nIfd) || k < 0 || k >= GetEntryCount(nIfd)) return false;
+  EXIFINFO& old = m_arrEntries[nIfd][k];
+  if (old.wType != entry.wType) return false;
+  size_t nSize;
+  if (!OutOfLineSize(entry, pData, nSize)) return false;
+
+  CBlockReader rd(m_block.data(), GetBlockSize(), IsBigEndian());
+  const uint32_t nRec = m_arrOffsets[nIfd][k];
+  // A little-endian block takes a value of the same shape where it stands: the record
+  // is rewritten, an out-of-line value of unchanged size overwritten in its area, and
+  // nothing else of the block moves (so offsets inside a maker note stay valid).
+  if (!IsBigEndian() && rd.Has(nRec, 12)) {
+    const bool bOldInline = IsInlineValue(old.wType, old.dwCount);
+    const uint64_t nOldSize = bOldInline ? 0 : static_cast<uint64_t>(UnitSize(old.wType)) * old.dwCount;
+    if (bOldInline && nSize == 0) {
+      old = entry;
+      StoreRecord(&m_block[nRec], old);
+      return true;
+    }
+    const uint32_t dwArea = rd.FieldU32(old.dwValue);
+    if (nSize != 0 && nOldSize == nSize && rd.Has(dwArea, nSize) && IsPrivateArea(*this, dwArea, nSize, nIfd, k)) {
+      old = entry;
+      old.dwValue = dwArea;
+      StoreRecord(&m_block[nRec], old);
+      std::memcpy(&m_block[dwArea], pData, nSize);
+      return true;
+    }
+  }
+  // Otherwise the block is laid out afresh with the new value in place: a big-endian
+  // block becomes little-endian, an old out-of-line value is dropped, a new one gets
+  // an area of its own size.
+  const EXIFINFO saved = old;
+  old = entry;
+  CSuppliedValue value{nIfd, k, pData, nSize};
+  if (!RebuildExifBlock(*this, &value, 1)) {
+    m_arrEntries[nIfd][k] = saved;
+    return false;
+  }
+  return true;
+}
+
+bool CMyExif::AddEntry(int nIfd, EXIFINFO entry, const uint8_t* pData) {
+  if (!m_bLoaded || !IsIfdIndex(nIfd)) return false;
+  size_t nSize;
+  if (!OutOfLineSize(entry, pData, nSize)) return false;
+  std::vector<EXIFINFO>& table = m_arrEntries[nIfd];
+  size_t k = 0;
+  while (k < table.size() && table[k].wTag <= entry.wTag) ++k;
+  table.insert(table.begin() + static_cast<std::ptrdiff_t>(k), entry);
+  m_arrOffsets[nIfd].push_back(0);  // the rebuild sets every offset
+  CSuppliedValue value{nIfd, static_cast<int>(k), pData, nSize};
+  if (!RebuildExifBlock(*this, &value, 1)) {
+    table.erase(table.begin() + static_cast<std::ptrdiff_t>(k));
+    m_arrOffsets[nIfd].pop_back();
+    return false;
+  }
+  return true;
+}
+
+bool CMyExif::AddGpsIfd() {
+  if (!m_bLoaded || !m_arrEntries[kIfdGps].empty()) return false;
+  const std::vector<EXIFINFO> savedIfd0 = m_arrEntries[kIfd0];
+  const std::vector<uint32_t> savedOffsets0 = m_arrOffsets[kIfd0];
+
+  std::vector<CSuppliedValue> values;
+  uint8_t rationals[kGpsDefaultCount][24];
+  for (int i = 0; i < kGpsDefaultCount; ++i) {
+    const CGpsDefault& d = kGpsDefaults[i];
+    EXIFINFO e{d.wTag, d.wType, d.dwCount, 0};
+    if (d.wType == kTypeRational) {
+      for (uint32_t r = 0; r < d.dwCount; ++r) {
+        StoreLE32(rationals[i] + 8 * r, d.rationals[r][0]);
+        StoreLE32(rationals[i] + 8 * r + 4, d.rationals[r][1]);
+      }
+      values.push_back({kIfdGps, i, rationals[i], 8u * d.dwCount});
+    } else {
+      std::memcpy(&e.dwValue, d.field, 4);
+    }
+    m_arrEntries[kIfdGps].push_back(e);
+    m_arrOffsets[kIfdGps].push_back(0);
+  }
+  // The 0th IFD's pointer: a stale 0x8825 (pointing at no entries) is reused rather
+  // than doubled; the rebuild fills in its value.
+  const EXIFINFO pointer{kTagGpsIfd, kTypeLong, 1, 0};
+  std::vector<EXIFINFO>& ifd0 = m_arrEntries[kIfd0];
+  size_t k = 0;
+  while (k < ifd0.size() && ifd0[k].wTag != kTagGpsIfd) ++k;
+  if (k < ifd0.size()) {
+    ifd0[k] = pointer;
+  } else {
+    k = 0;
+    while (k < ifd0.size() && ifd0[k].wTag <= kTagGpsIfd) ++k;
+    ifd0.insert(ifd0.begin() + static_cast<std::ptrdiff_t>(k), pointer);
+    m_arrOffsets[kIfd0].push_back(0);
+  }
+  values.push_back({kIfd0, static_cast<int>(k), nullptr, 0});
+  if (!RebuildExifBlock(*this, values.data(), values.size())) {
+    m_arrEntries[kIfd0] = savedIfd0;
+    m_arrOffsets[kIfd0] = savedOffsets0;
+    m_arrEntries[kIfdGps].clear();
+    m_arrOffsets[kIfdGps].clear();
+    return false;
+  }
+  return true;
+}
+
+bool CMyExif::DeleteExif() {
+  std::string data;
+  if (!ReadWholeFile(m_strFilePath, data)) return false;
+  const uint8_t* p = reinterpret_cast<const uint8_t*>(data.data());
+  int64_t nSeg = FindExifSegment(p, data.size());
+  if (nSeg < 0) return data.size() >= 2 && p[0] == kMarkerPrefix && p[1] == kMarkerSoi;
+  if (static_cast<uint64_t>(nSeg) + 4 > data.size()) return false;
+  const uint64_t nEnd = static_cast<uint64_t>(nSeg) + 2 + LoadBE16(p + nSeg + 2);
+  // A segment that claims to run past the end would take the picture with it.
+  if (nEnd > data.size()) return false;
+  std::string content = data.substr(0, static_cast<size_t>(nSeg));
+  content.append(data, static_cast<size_t>(nEnd), std::string::npos);
+  return ReplaceFileContent(m_strFilePath, content);
+}
+
+size_t CMyExif::GetMakerNote(std::vector<uint8_t>& out) const {
+  out.clear();
+  CBlockReader rd(m_block.data(), GetBlockSize(), IsBigEndian());
+  for (const EXIFINFO& e : m_arrEntries[kIfdExif]) {
+    if (e.wTag != kTagMakerNote) continue;
+    // Its count is its size in bytes, whatever its type says.
+    uint32_t dwOffset = rd.FieldU32(e.dwValue);
+    const uint8_t* p = (e.dwCount != 0 && dwOffset != 0) ? rd.Bytes(dwOffset, e.dwCount) : nullptr;
+    if (p) out.assign(p, p + e.dwCount);
+    return out.size();
+  }
+  return 0;
+}
+
+size_t CMyExif::GetThumbnail(std::vector<uint8_t>& out) const {
+  out.clear();
+  if (m_bTiff) return 0;
+  CBlockReader rd(m_block.data(), GetBlockSize(), IsBigEndian());
+  uint32_t dwOffset = 0, dwLength = 0;
+  for (const EXIFINFO& e : m_arrEntries[kIfd1]) {
+    if (e.wTag == kTagThumbOffset) dwOffset = rd.FieldU32(e.dwValue);
+    if (e.wTag == kTagThumbLength) dwLength = rd.FieldU32(e.dwValue);
+  }
+  const uint8_t* p = (dwOffset != 0 && dwLength != 0) ? rd.Bytes(dwOffset, dwLength) : nullptr;
+  if (p) out.assign(p, p + dwLength);
+  return out.size();
+}
