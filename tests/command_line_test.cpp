@@ -1,0 +1,252 @@
+// The command line: the dispatch table, every report job on file and folder targets,
+// the option list without a display, the progress line of a folder job.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/command_line.h"
+#include "platform/codepage.h"
+#include "reports/file_out.h"
+#include "reports/odm_report.h"
+#include "tests/exif_builder.h"
+#include "tests/report_fixture.h"
+#include "tests/test_util.h"
+
+namespace {
+
+std::string Photo(const std::string& strMake) {
+  CExifBuilder b;
+  b.Ifd(kIfd0).Ascii(0x010F, strMake).Ascii(0x0110, "Model");
+  return MakeJpeg(b.Block());
+}
+
+std::set<std::string> FilesIn(const std::string& dir, const std::string& ext) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().extension() == ext) names.insert(e.path().filename().string());
+  return names;
+}
+
+// The rows part of a written report (after the information block, whose access time
+// moves when the file is read).
+std::string From(const std::string& text, const std::string& marker) {
+  size_t pos = text.find(marker);
+  return pos == std::string::npos ? "<no " + marker + ">" : text.substr(pos);
+}
+
+class CCommandLineTest : public ::testing::Test {
+ protected:
+  CTempDir m_dir;
+  CProfileGuard m_profile{m_dir.File("Tagmira.ini")};
+  std::string T(const std::string& name) const { return m_dir.File(name); }
+  int Run(std::vector<std::string> args) {
+    args.insert(args.begin(), "tagmira");
+    return DispatchCommandLine(args, false);
+  }
+};
+
+// Runs the built program with the display variables removed; stdout and stderr
+// go to files, or stderr to a new terminal when bTerminal (its output is returned).
+struct CRunResult {
+  int status = -1;
+  std::string out, err;
+};
+CRunResult RunProgram(const std::vector<std::string>& args, const std::string& dir, bool bTerminal) {
+  std::string strOut = dir + "/stdout", strErr = dir + "/stderr";
+  int master = -1;
+  std::string slaveName;
+  if (bTerminal) {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return {};
+    slaveName = ptsname(master);
+  }
+  pid_t pid = fork();
+  if (pid == 0) {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    int o = open(strOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int e = bTerminal ? open(slaveName.c_str(), O_RDWR) : open(strErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(o, 1);
+    dup2(e, 2);
+    std::vector<char*> argv;
+    std::string exe = std::string(TAGMIRA_BIN_DIR) + "/tagmira";
+    argv.push_back(exe.data());
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(exe.c_str(), argv.data());
+    _exit(127);
+  }
+  CRunResult r;
+  if (bTerminal) {
+    char buf[4096];
+    for (;;) {
+      ssize_t n = read(master, buf, sizeof(buf));
+      if (n <= 0) {
+        int st;
+        if (waitpid(pid, &st, WNOHANG) == pid) {
+          r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+          pid = -1;
+          break;
+        }
+        usleep(2000);
+        continue;
+      }
+      r.err.append(buf, static_cast<size_t>(n));
+    }
+    close(master);
+  } else {
+    int st;
+    waitpid(pid, &st, 0);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    pid = -1;
+    r.err = ReadBytes(strErr);
+  }
+  if (pid > 0) {
+    int st;
+    waitpid(pid, &st, 0);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  }
+  r.out = ReadBytes(strOut);
+  return r;
+}
+
+}  // namespace
+
+TEST_F(CCommandLineTest, NoJobCases) {
+  WriteBytes(T("a.jpg"), Photo("M"));
+  const std::vector<std::vector<std::string>> cases = {
+      {},          {"-ot"},        {"-oh"},        {"-oht", T("a.jpg")}, {"-oc"}, {"-od"}, {"-w"},
+      {"-OT", T("a.jpg")}, {"-ot2", T("a.jpg")}, {T("a.jpg")}, {T("a.jpg"), "-ot"}, {"", "-ot"}, {"ot", T("a.jpg")},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"tagmira"};
+    args.insert(args.end(), c.begin(), c.end());
+    EXPECT_EQ(DispatchCommandLine(args, true), kNoJob) << (c.empty() ? "(none)" : c[0]);
+  }
+  EXPECT_TRUE(FilesIn(m_dir.Path(), ".txt").empty());
+}
+
+TEST_F(CCommandLineTest, OptionList) {
+  EXPECT_EQ(DispatchCommandLine({"tagmira", "-?"}, true), kShowCmdHelp);
+  testing::internal::CaptureStdout();
+  int r = DispatchCommandLine({"tagmira", "-?", "extra"}, false);
+  std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(printed, CommandLineHelpText());
+  for (const CmdHelpLine& line : kCmdHelpLines) {
+    EXPECT_NE(printed.find(line.pszCaption), std::string::npos);
+    EXPECT_NE(printed.find(line.pszSyntax), std::string::npos);
+  }
+  EXPECT_NE(printed.find("-oht \"Target Path\" \"Template Path\" [\"Output Path\"]"), std::string::npos);
+}
+
+TEST_F(CCommandLineTest, FileTargets) {
+  std::filesystem::create_directories(T("d.d"));
+  WriteBytes(T("a.jpg"), Photo("Maker A"));
+  WriteBytes(T("d.d/photo"), Photo("Maker P"));
+  WriteBytes(T("t.htm"), ToCodePage("<p>$Name</p>$S_LOOP$s_LoopI[$1st $3rd]$e_LoopI$E_LOOP"));
+  CFileOut ref;
+  ASSERT_TRUE(ref.LoadTargetFile(true, T("a.jpg")));
+  const std::string text = ToCodePage(ref.MakeTextReport());
+  const std::string csv = ToCodePage(ref.MakeCsvReport());
+  ref.m_bUseTemplate = false;
+  const std::string html = ToCodePage(ref.MakeHtmlReport());
+  struct Case {
+    std::vector<std::string> args;
+    std::string output, expected, marker;
+  } cases[] = {
+      {{"-ot", T("a.jpg")}, T("a.txt"), text, "TAG ID"},
+      {{"-oh", T("a.jpg")}, T("a.html"), html, "<TABLE CLASS=\"main\""},
+      {{"-oht", T("a.jpg"), T("t.htm")}, T("a.html"), "<p>a.jpg</p>[0x010F Maker A][0x0110 Model]", "<p>"},
+      {{"-oc", T("a.jpg")}, T("a.csv"), csv, "TAG ID"},
+      {{"-oc", T("a.jpg"), T("given.name")}, T("given.name"), csv, "TAG ID"},
+      {{"-oht", T("a.jpg"), T("t.htm"), T("out.htm")}, T("out.htm"), "<p>a.jpg</p>[0x010F Maker A][0x0110 Model]", "<p>"},
+      {{"-ot", T("d.d/photo")}, T("d.d/photo.txt"), "TAG ID", "TAG ID"},  // a dot in a folder name
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(c.output);
+    EXPECT_EQ(Run(c.args), 0) << c.args[0] << " " << c.output;
+    std::string written = ReadBytes(c.output);
+    if (c.marker == c.expected)
+      EXPECT_NE(written.find(c.marker), std::string::npos) << c.output;
+    else
+      EXPECT_EQ(From(written, c.marker), From(c.expected, c.marker)) << c.output;
+  }
+  EXPECT_EQ(Run({"-od", T("a.jpg")}), 0);
+  std::string odm = ReadBytes(T("a.odm"));
+  EXPECT_EQ(odm.substr(0, 2), "DM");
+  EXPECT_EQ(odm.substr(4, 4), std::string("\x03\0\0\0", 4));
+}
+
+TEST_F(CCommandLineTest, FileTargetFailuresWriteNothing) {
+  WriteBytes(T("a.jpg"), Photo("M"));
+  WriteBytes(T("noexif.jpg"), MakeJpegWithoutExif());
+  WriteBytes(T("a.html"), "earlier report");
+  const std::string photo = ReadBytes(T("a.jpg"));
+  struct Case {
+    std::vector<std::string> args;
+    std::string mustNotExist;
+  } cases[] = {
+      {{"-ot", T("missing.jpg")}, T("missing.txt")},
+      {{"-oc", T("noexif.jpg")}, T("noexif.csv")},
+      {{"-ot", T("a.jpg"), T("no/such/folder.txt")}, T("no")},
+      {{"-ot", T("a.jpg"), T("a.jpg")}, ""},              // the photo as its own report
+      {{"-oht", T("a.jpg"), T("missing.htm")}, ""},       // no template: the old report stays
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.args), 1) << c.args[0] << " " << c.args[1];
+    if (!c.mustNotExist.empty()) EXPECT_FALSE(std::filesystem::exists(c.mustNotExist)) << c.mustNotExist;
+  }
+  EXPECT_EQ(ReadBytes(T("a.jpg")), photo);
+  EXPECT_EQ(ReadBytes(T("a.html")), "earlier report");
+}
+
+TEST_F(CCommandLineTest, FolderTargets) {
+  std::filesystem::create_directories(T("pics/sub"));
+  WriteBytes(T("pics/p1.jpg"), Photo("1"));
+  WriteBytes(T("pics/p2.JPG"), Photo("2"));
+  WriteBytes(T("pics/sub/p3.jpg"), Photo("3"));
+  WriteBytes(T("pics/readme.txt"), "not a photo");
+
+  // Without an output path: the folder above the target, or the target itself when
+  // it ends with "/". Subfolders follow the saved setting (off by default).
+  EXPECT_EQ(Run({"-oc", T("pics")}), 0);
+  EXPECT_EQ(FilesIn(m_dir.Path(), ".csv"), (std::set<std::string>{"p1.csv", "p2.csv"}));
+  EXPECT_EQ(Run({"-ot", T("pics") + "/"}), 0);
+  EXPECT_EQ(FilesIn(T("pics"), ".txt"), (std::set<std::string>{"p1.txt", "p2.txt", "readme.txt"}));
+
+  // An output folder is made with its parents; with the subfolder setting on, every
+  // report lands in it.
+  WriteProfileInt("出力", "サブ", 1);
+  EXPECT_EQ(Run({"-od", T("pics//"), T("new/deep/out/")}), 0);
+  EXPECT_EQ(FilesIn(T("new/deep/out"), ".odm"), (std::set<std::string>{"p1.odm", "p2.odm", "p3.odm"}));
+  EXPECT_EQ(Run({"-oh", T("pics"), T("html")}), 0);
+  EXPECT_EQ(FilesIn(T("html"), ".html"), (std::set<std::string>{"p1.html", "p2.html", "p3.html"}));
+  EXPECT_EQ(ReadBytes(T("html/p3.html")).rfind("<!DOCTYPE", 0), 0u);
+  WriteBytes(T("t.htm"), "[$Name]");
+  EXPECT_EQ(Run({"-oht", T("pics"), T("t.htm"), T("tpl")}), 0);
+  EXPECT_EQ(ReadBytes(T("tpl/p3.html")), "[p3.jpg]");
+}
+
+TEST_F(CCommandLineTest, ProgramRunsWithoutADisplay) {
+  CRunResult r = RunProgram({"-?"}, m_dir.Path(), false);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, CommandLineHelpText());
+
+  std::filesystem::create_directories(T("pics"));
+  for (int i = 0; i < 5; ++i) WriteBytes(T("pics/p" + std::to_string(i) + ".jpg"), Photo("M"));
+  // Standard error not a terminal: no progress line, nothing at all.
+  r = RunProgram({"-oc", T("pics"), T("out1")}, m_dir.Path(), false);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(FilesIn(T("out1"), ".csv").size(), 5u);
+  // On a terminal the line ends at "done / total".
+  r = RunProgram({"-oc", T("pics"), T("out2")}, m_dir.Path(), true);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find("5 / 5"), std::string::npos) << r.err;
+  EXPECT_EQ(FilesIn(T("out2"), ".csv").size(), 5u);
+}
