@@ -105,3 +105,17 @@ TEST(Template, UnreadableTemplateGivesNothing) {
     EXPECT_EQ(boxes.m_strLog, c.log) << c.path;
   }
 }
+
+TEST(Template, ShippedSampleFillsEveryRow) {
+  CFileOut out;
+  FillSmallTable(out);
+  out.m_bUseTemplate = true;
+  out.m_strTemplatePath = std::string(TAGMIRA_SOURCE_DIR) + "/res/template.htm";
+  std::string page = out.MakeHtmlReport();
+  ASSERT_FALSE(page.empty());
+  for (const char* marker : {"$S_LOOP", "$E_LOOP", "$s_Loop", "$e_Loop", "$Name", "$IFD", "$3rd", "$ImgPath"})
+    EXPECT_EQ(page.find(marker), std::string::npos) << marker;
+  EXPECT_NE(page.find("<title>a&amp;b.jpg - Exif情報</title>"), std::string::npos);
+  EXPECT_NE(page.find("<tr class=\"ifd\"><th colspan=\"2\">GPS IFD</th><th>1項目</th></tr>"), std::string::npos);
+  EXPECT_NE(page.find("<td>&lt;b&gt;&quot;Tom &amp; Jerry&quot;&lt;/b&gt;</td>"), std::string::npos);
+}
