@@ -348,6 +348,21 @@ ConvertResult ConvertEditorValue(uint16_t wTag, const EditorResult& in, EditedVa
   return t->convert(wTag, in, out);
 }
 
+bool CommitEditorValue(CMyExif& exif, int nIfd, uint16_t wTag, const EditorResult& in) {
+  EditedValue v;
+  ConvertResult r = ConvertEditorValue(wTag, in, v);
+  if (r == kConvertBadNumber) {
+    ShowError(kBadNumberText);
+    return false;
+  }
+  if (r != kConvertOk || nIfd < 0 || nIfd >= kIfdCount ||
+      !exif.SetTagValue(nIfd, v.info, false, v.data.empty() ? nullptr : v.data.data())) {
+    ShowError(kChangeFailedText);
+    return false;
+  }
+  return true;
+}
+
 std::string MarkModifiedCaption(const std::string& strCaption) {
   std::string s = strCaption;
   while (!s.empty() && s.back() == '*') s.pop_back();

@@ -1,0 +1,265 @@
+// The file commands and the editor's commit against real files in a temporary folder,
+// with the questions answered by the test.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+
+#include "app/message_box.h"
+#include "engine/exif.h"
+#include "mainwnd/file_commands.h"
+#include "mainwnd/tag_edit.h"
+#include "tests/exif_builder.h"
+#include "tests/test_util.h"
+
+namespace {
+
+struct Shown {
+  std::string text, caption;
+  int style;
+};
+std::vector<Shown> g_shown;
+std::deque<int> g_answers;
+
+int Answer(const std::string& text, const std::string& caption, int style) {
+  g_shown.push_back({text, caption, style});
+  if (g_answers.empty()) return kIdOk;
+  int a = g_answers.front();
+  g_answers.pop_front();
+  return a;
+}
+
+class CFakeView : public CMainWindowView {
+ public:
+  explicit CFakeView(CMyExif& exif) : m_exif(exif) { FillTagList(); }
+  int GetRowCount() override { return m_nRows; }
+  std::string GetCaption() override { return m_strCaption; }
+  void SetCaption(const std::string& s) override { m_strCaption = s; }
+  void FillTagList() override {
+    m_nRows = 0;
+    for (int i = 0; i < kIfdCount; ++i)
+      if (int n = m_exif.GetEntryCount(i)) m_nRows += n + 1;
+    ++m_nFills;
+  }
+  void ScrollToLastRow() override { m_nScrolledTo = m_nRows - 1; }
+  void ClearView() override { m_nRows = 0; ++m_nClears; }
+
+  CMyExif& m_exif;
+  int m_nRows = 0;
+  int m_nFills = 0;
+  int m_nClears = 0;
+  int m_nScrolledTo = -1;
+  std::string m_strCaption = "Tagmira*";
+};
+
+class FileCommandsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    g_shown.clear();
+    g_answers.clear();
+    SetMessageHook(Answer);
+    CExifBuilder b(/*bigEndian=*/true);
+    b.Ifd(kIfd0).Ascii(0x010F, "OldMaker").Short(0x0128, 2);
+    b.Ifd(kIfdExif).Ascii(0x9003, "2012:05:01 12:34:56");
+    b.Ifd(kIfdInterop).Ascii(0x0001, "R98").Raw(0x0002, kTypeUndefined, 4, "0100");
+    m_strOriginal = MakeJpeg(b.Block());
+    m_strPath = m_dir.File("photo.jpg");
+    WriteBytes(m_strPath, m_strOriginal);
+    ASSERT_EQ(m_exif.LoadFile(m_strPath), 0);
+  }
+  void TearDown() override { SetMessageHook(nullptr); }
+
+  // Changes Make in the model through the editor's commit.
+  void EditMake(const std::string& s) {
+    EditorResult in;
+    in.strText = s;
+    ASSERT_TRUE(CommitEditorValue(m_exif, kIfd0, 0x010F, in));
+  }
+  static std::string MakeOf(const std::string& path) {
+    CMyExif e;
+    EXPECT_EQ(e.LoadFile(path), 0);
+    return e.GetTagValueText(kIfd0, 0x010F);
+  }
+
+  CTempDir m_dir;
+  std::string m_strPath, m_strOriginal;
+  CMyExif m_exif;
+};
+
+TEST_F(FileCommandsTest, CommitWritesEachKindAndRefusesWhatItMust) {
+  EditMake("abc");
+  EXPECT_EQ(m_exif.GetTagValueText(kIfd0, 0x010F), "abc");
+  EditorResult in;
+  in.nChoice = 1;
+  ASSERT_TRUE(CommitEditorValue(m_exif, kIfd0, 0x0128, in));
+  EXPECT_EQ(m_exif.GetTagValueText(kIfd0, 0x0128), "dot/cm(センチメートル)");
+  EXPECT_TRUE(g_shown.empty());
+
+  // The Interoperability 0x0002 is UNDEFINED; the latitude editor writes RATIONALs.
+  in.strText = "35度";
+  EXPECT_FALSE(CommitEditorValue(m_exif, kIfdInterop, 0x0002, in));
+  // A tag that is not in that IFD is not added.
+  in.strText = "Me";
+  EXPECT_FALSE(CommitEditorValue(m_exif, kIfd0, 0x013B, in));
+  // An empty IFD.
+  EXPECT_FALSE(CommitEditorValue(m_exif, kIfdGps, 0x0002, in));
+  in.strText = "70000";
+  EXPECT_FALSE(CommitEditorValue(m_exif, kIfd0, 0x011A, in));
+  ASSERT_EQ(g_shown.size(), 4u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(g_shown[i].text, "項目を変更できませんでした。");
+    EXPECT_EQ(g_shown[i].caption, "エラー");
+    EXPECT_EQ(g_shown[i].style, kMbOk | kMbIconError);
+  }
+  EXPECT_EQ(g_shown[3].text, "数値が異常です。");
+  EXPECT_EQ(g_shown[3].caption, "エラー");
+  EXPECT_EQ(m_exif.GetTagValueText(kIfdInterop, 0x0002), "0100");
+}
+
+TEST_F(FileCommandsTest, OverwriteSaveWithBackupNumbersTheCopies) {
+  CFakeView view(m_exif);
+  const char* kNames[] = {"photo.jpg.bak", "photo.jpg.bak(1)", "photo.jpg.bak(2)"};
+  std::string before = m_strOriginal;
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(kNames[i]);
+    view.m_strCaption = "Tagmira*";
+    EditMake("Maker" + std::to_string(i));
+    g_shown.clear();
+    g_answers = {kIdYes};
+    ASSERT_TRUE(CFileCommands(m_exif, view).OverwriteSave());
+    ASSERT_EQ(g_shown.size(), 2u);
+    EXPECT_EQ(g_shown[0].text, kSaveQuestionText);
+    EXPECT_EQ(g_shown[0].caption, "確認");
+    EXPECT_EQ(g_shown[0].style, kMbYesNoCancel | kMbIconQuestion);
+    EXPECT_EQ(g_shown[1].text, "上書き保存しました。");
+    EXPECT_EQ(g_shown[1].caption, "完了");
+    EXPECT_EQ(view.m_strCaption, "Tagmira");
+    // The backup is the file as it was on disk before this save.
+    EXPECT_EQ(ReadBytes(m_dir.File(kNames[i])), before);
+    EXPECT_EQ(MakeOf(m_strPath), "Maker" + std::to_string(i));
+    before = ReadBytes(m_strPath);
+  }
+}
+
+TEST_F(FileCommandsTest, OverwriteSaveAnswers) {
+  CFakeView view(m_exif);
+  EditMake("NoBackup");
+  g_answers = {kIdCancel};
+  EXPECT_FALSE(CFileCommands(m_exif, view).OverwriteSave());
+  EXPECT_EQ(ReadBytes(m_strPath), m_strOriginal);
+  EXPECT_EQ(g_shown.size(), 1u);
+  EXPECT_EQ(view.m_strCaption, "Tagmira*");
+
+  g_answers = {kIdNo};
+  EXPECT_TRUE(CFileCommands(m_exif, view).OverwriteSave());
+  EXPECT_EQ(MakeOf(m_strPath), "NoBackup");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir.Path()), {}), 1);
+}
+
+TEST_F(FileCommandsTest, OverwriteSaveFailures) {
+  // A TIFF file cannot be written back: the marker stays.
+  CExifBuilder b;
+  b.Ifd(kIfd0).Ascii(0x010F, "Scanner");
+  std::string tiffPath = m_dir.File("scan.tif");
+  std::string tiff = MakeTiff(b.Block(), kMinTiffBlock);
+  WriteBytes(tiffPath, tiff);
+  CMyExif t;
+  ASSERT_EQ(t.LoadFile(tiffPath), 0);
+  CFakeView view(t);
+  g_answers = {kIdNo};
+  EXPECT_FALSE(CFileCommands(t, view).OverwriteSave());
+  ASSERT_EQ(g_shown.size(), 2u);
+  EXPECT_EQ(g_shown[1].text, "書き込みエラー");
+  EXPECT_EQ(g_shown[1].caption, "エラー");
+  EXPECT_EQ(view.m_strCaption, "Tagmira*");
+  EXPECT_EQ(ReadBytes(tiffPath), tiff);
+
+  // No backup can be made of a file that went away after it was loaded: nothing is
+  // saved (the file is not brought back by the save either).
+  CFakeView v2(m_exif);
+  EditMake("Unsaved");
+  std::filesystem::rename(m_strPath, m_dir.File("moved.jpg"));
+  g_shown.clear();
+  g_answers = {kIdYes};
+  EXPECT_FALSE(CFileCommands(m_exif, v2).OverwriteSave());
+  ASSERT_EQ(g_shown.size(), 2u);
+  EXPECT_EQ(g_shown[1].text, "バックアップが作成出来ません。");
+  EXPECT_EQ(g_shown[1].caption, "エラー");
+  EXPECT_FALSE(std::filesystem::exists(m_strPath));
+  EXPECT_FALSE(std::filesystem::exists(m_strPath + ".bak"));
+}
+
+TEST_F(FileCommandsTest, SaveAs) {
+  EditMake("Copied");
+  std::string other = m_dir.File("other.jpg");
+  ASSERT_TRUE(CFileCommands(m_exif, *std::make_unique<CFakeView>(m_exif)).SaveAs(other));
+  EXPECT_EQ(MakeOf(other), "Copied");
+  EXPECT_EQ(ReadBytes(m_strPath), m_strOriginal);
+  EXPECT_EQ(m_exif.GetFilePath(), other);
+  EXPECT_TRUE(g_shown.empty());
+
+  // The open file under another spelling is saved in place.
+  EditMake("InPlace");
+  CFakeView view(m_exif);
+  ASSERT_TRUE(CFileCommands(m_exif, view).SaveAs(m_dir.Path() + "/./other.jpg"));
+  EXPECT_EQ(MakeOf(other), "InPlace");
+  EXPECT_EQ(view.m_strCaption, "Tagmira*");  // save as leaves the caption alone
+
+  EXPECT_FALSE(CFileCommands(m_exif, view).SaveAs(m_dir.File("no/such/folder/x.jpg")));
+  ASSERT_EQ(g_shown.size(), 1u);
+  EXPECT_EQ(g_shown[0].text, "書き込みエラー");
+}
+
+TEST_F(FileCommandsTest, DeleteExif) {
+  CFakeView view(m_exif);
+  g_answers = {kIdNo};
+  CFileCommands(m_exif, view).DeleteExif();
+  EXPECT_EQ(ReadBytes(m_strPath), m_strOriginal);
+  EXPECT_FALSE(m_exif.IsEmpty());
+  ASSERT_EQ(g_shown.size(), 1u);
+  EXPECT_EQ(g_shown[0].text, kDeleteExifQuestionText);
+  EXPECT_EQ(g_shown[0].style, kMbYesNo | kMbIconQuestion);
+
+  g_answers = {kIdYes};
+  CFileCommands(m_exif, view).DeleteExif();
+  std::string after = ReadBytes(m_strPath);
+  EXPECT_EQ(CMyExif::FindExifSegment(reinterpret_cast<const uint8_t*>(after.data()), after.size()), -1);
+  // Everything but the segment stays byte for byte (MakeJpeg puts it right after SOI).
+  size_t segLen = 2 + ((static_cast<uint8_t>(m_strOriginal[4]) << 8) | static_cast<uint8_t>(m_strOriginal[5]));
+  EXPECT_EQ(after, m_strOriginal.substr(0, 2) + m_strOriginal.substr(2 + segLen));
+  EXPECT_TRUE(m_exif.IsEmpty());
+  EXPECT_EQ(view.m_nRows, 0);
+  EXPECT_EQ(view.m_nClears, 1);
+  EXPECT_EQ(view.m_strCaption, "Tagmira*");
+}
+
+TEST_F(FileCommandsTest, AddGps) {
+  CFakeView view(m_exif);
+  view.m_strCaption = "Tagmira";
+  int rowsBefore = view.m_nRows;
+  ASSERT_TRUE(CFileCommands(m_exif, view).AddGps());
+  EXPECT_EQ(view.m_nRows, rowsBefore + 9);  // heading, seven entries, the 0th IFD's pointer
+  EXPECT_EQ(view.m_nScrolledTo, view.m_nRows - 1);
+  EXPECT_EQ(view.m_strCaption, "Tagmira*");
+  ASSERT_EQ(g_shown.size(), 1u);
+  EXPECT_EQ(g_shown[0].text, "GPS情報を追加しました。");
+  EXPECT_EQ(g_shown[0].caption, "完了");
+  EXPECT_EQ(g_shown[0].style, kMbOk | kMbIconInfo);
+
+  EXPECT_FALSE(CFileCommands(m_exif, view).AddGps());
+  ASSERT_EQ(g_shown.size(), 2u);
+  EXPECT_EQ(g_shown[1].text, "GPS情報を追加出来ませんでした。");
+  EXPECT_EQ(g_shown[1].caption, "エラー");
+}
+
+TEST_F(FileCommandsTest, NewClearsOnlyWhenThereAreRows) {
+  CFakeView view(m_exif);
+  CFileCommands(m_exif, view).New();
+  EXPECT_TRUE(m_exif.IsEmpty());
+  EXPECT_EQ(view.m_nClears, 1);
+  CFileCommands(m_exif, view).New();
+  EXPECT_EQ(view.m_nClears, 1);
+  EXPECT_EQ(view.m_strCaption, "Tagmira*");
+}
+
+}  // namespace
