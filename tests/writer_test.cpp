@@ -382,3 +382,49 @@ TEST(Writer, FailedSaveLeavesTheFileAlone) {
   ASSERT_EQ(stat(jpg.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
+
+// Damaged input: every byte of a built block flipped in turn, and the block cut at
+// every length. Whatever loads must go through the edit operations without reading
+// outside the block, and every rebuilt block must read back as its tables say.
+TEST(Writer, DamagedBlocksRebuildConsistently) {
+  auto checkConsistent = [](const CMyExif& exif, const std::string& what) {
+    CMyExif again;
+    ASSERT_EQ(LoadJpeg(again, BlockOf(exif)), 0) << what;
+    const bool reachable[kIfdCount] = {true, exif.GetEntryCount(kIfd0) > 0, exif.GetEntryCount(kIfd0) > 0,
+                                       exif.GetEntryCount(kIfdExif) > 0, exif.GetEntryCount(kIfd0) > 0};
+    for (int i = 0; i < kIfdCount; ++i) {
+      if (!reachable[i]) continue;
+      ASSERT_EQ(again.GetEntryCount(i), exif.GetEntryCount(i)) << what << " IFD " << i;
+      for (int k = 0; k < exif.GetEntryCount(i); ++k)
+        EXPECT_EQ(std::memcmp(&again.GetEntry(i, k), &exif.GetEntry(i, k), sizeof(EXIFINFO)), 0) << what;
+    }
+  };
+  const std::string artist(30, 'a');
+  for (bool be : {false, true}) {
+    const std::string good = FullSample(be).Block();
+    std::vector<std::string> damaged;
+    for (size_t i = 0; i < good.size(); ++i) {
+      std::string d = good;
+      d[i] = static_cast<char>(d[i] ^ (i % 2 ? 0xFF : 0x80));
+      damaged.push_back(d);
+    }
+    for (size_t n = 0; n < good.size(); n += 3) damaged.push_back(good.substr(0, n));
+    for (size_t j = 0; j < damaged.size(); ++j) {
+      const std::string what = std::string(be ? "MM " : "II ") + std::to_string(j);
+      CMyExif exif;
+      if (LoadJpeg(exif, damaged[j]) != 0) continue;
+      std::vector<uint8_t> out;
+      exif.GetMakerNote(out);
+      exif.GetThumbnail(out);
+      if (exif.RebuildBlock(0)) checkConsistent(exif, what + " rebuild");
+      EXIFINFO e{0x013B, kTypeAscii, static_cast<uint32_t>(artist.size() + 1), 0};
+      if (exif.SetTagValue(kIfd0, e, true, reinterpret_cast<const uint8_t*>(artist.c_str()))) {
+        checkConsistent(exif, what + " artist");
+        EXPECT_EQ(exif.GetTagValueText(kIfd0, 0x013B), artist) << what;
+      }
+      if (exif.AddGpsIfd()) checkConsistent(exif, what + " gps");
+      exif.GetMakerNote(out);
+      exif.GetThumbnail(out);
+    }
+  }
+}
