@@ -121,7 +121,10 @@ bool ReplaceFileContent(const std::string& strPath, std::string_view data) {
   if (stat(strPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   // The original must be writable for us, as an in-place rewrite would require.
   if (access(strPath.c_str(), W_OK) != 0) return false;
-  std::string strTemp = strPath + ".tagmira-XXXXXX";
+  // A short name in the same folder (so the rename stays on one file system and a long
+  // file name does not push the temporary name past the name limit).
+  size_t slash = strPath.find_last_of('/');
+  std::string strTemp = (slash == std::string::npos ? std::string() : strPath.substr(0, slash + 1)) + ".tagmira-XXXXXX";
   std::vector<char> name(strTemp.begin(), strTemp.end());
   name.push_back('\0');
   int fd = mkstemp(name.data());
@@ -137,7 +140,7 @@ bool ReplaceFileContent(const std::string& strPath, std::string_view data) {
     return false;
   }
   // Make the rename itself durable.
-  std::string strDir = strPath.substr(0, strPath.find_last_of('/') == std::string::npos ? 0 : strPath.find_last_of('/') + 1);
+  std::string strDir = slash == std::string::npos ? std::string() : strPath.substr(0, slash + 1);
   int dfd = ::open(strDir.empty() ? "." : strDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     fsync(dfd);

@@ -153,3 +153,20 @@ TEST(CodePage, Conversions) {
   EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16("旅行😀")), "旅行😀");
   EXPECT_EQ(Utf8ToUtf16("😀").size(), 2u);        // counted in UTF-16 code units
 }
+
+TEST(SafeRewrite, LongFileNamesAndFailuresKeepTheOriginal) {
+  CTempDir dir;
+  // A name near the 255-byte limit still gets its temporary file.
+  std::string path = dir.File(std::string(250, 'n') + ".jpg");
+  WriteBytes(path, "old");
+  ASSERT_TRUE(ReplaceFileContent(path, "new content"));
+  EXPECT_EQ(ReadBytes(path), "new content");
+  // A failure before the rename leaves the original and no temporary file behind.
+  SetReplaceFileHook([](const std::string&) { return false; });
+  EXPECT_FALSE(ReplaceFileContent(path, "lost"));
+  SetReplaceFileHook(nullptr);
+  EXPECT_EQ(ReadBytes(path), "new content");
+  size_t n = 0;
+  for (auto& e : std::filesystem::directory_iterator(dir.Path())) (void)e, ++n;
+  EXPECT_EQ(n, 1u);
+}
