@@ -46,7 +46,9 @@ echo "tree: $count photos (hard links to $n corpus photos, $bytes bytes of origi
 now() { date +%s.%N; }
 elapsed() { echo "$2 - $1" | bc -l; }
 
-# Warm run, then the best of $runs runs, each into a fresh output folder.
+# Warm run, then the best of $runs runs, each into a fresh output folder. The
+# folders are kept until the end: deleting thousands of files just before a run
+# slows the file system's inode allocation for a while, which is not our cost.
 "$tagmira" -oc "$work/tree" "$work/out-warm/csv" 2>/dev/null
 made=$(find "$work/out-warm/csv" -name '*.csv' | wc -l)
 best=""
@@ -57,7 +59,6 @@ while [ "$r" -lt "$runs" ]; do
   t1=$(now)
   t=$(elapsed "$t0" "$t1")
   if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
-  rm -rf "$work/out-$r"
   r=$((r + 1))
 done
 rate=$(echo "$count / $best" | bc -l)

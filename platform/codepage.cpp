@@ -1,7 +1,10 @@
 #include "platform/codepage.h"
 
 #include <cerrno>
+#include <algorithm>
+#include <cstdint>
 #include <iconv.h>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -86,6 +89,92 @@ std::string Convert(iconv_t cd, std::string_view in, Skip skip) {
   return out;
 }
 
+// Code pages whose converted text is the plain concatenation of the conversions of
+// its characters: no shift states, no byte-order mark. Only for these may a
+// character be converted once and its bytes reused.
+bool IsStatelessCodePage(std::string strName) {
+  for (char& c : strName)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  static const char* const kNames[] = {"CP932", "SHIFT_JIS", "SHIFT-JIS", "SJIS", "WINDOWS-31J", "EUC-JP", "EUCJP"};
+  for (const char* n : kNames)
+    if (strName == n) return true;
+  return strName.rfind("CP125", 0) == 0 || strName.rfind("WINDOWS-125", 0) == 0 || strName.rfind("ISO-8859-", 0) == 0;
+}
+
+// Per thread: the code-page bytes of each BMP character met so far, filled from the
+// thread's converter on first use. Entry: 0 unknown, else (length << 24) | bytes
+// (at most three bytes, first byte lowest). Report text repeats a few hundred
+// characters over and over, so after the first photos every character is a lookup.
+struct CCharTable {
+  unsigned nGeneration = 0;
+  bool bUsable = false;
+  std::unique_ptr<uint32_t[]> aEntries;
+};
+
+CCharTable& ThreadCharTable(Converters& conv) {
+  thread_local CCharTable table;
+  if (table.nGeneration != conv.nGeneration) {
+    std::string strName;
+    {
+      std::lock_guard<std::mutex> lock(g_mutex);
+      strName = g_strCodePage;
+    }
+    table.bUsable = conv.toCp != (iconv_t)-1 && IsStatelessCodePage(strName);
+    if (table.bUsable && !table.aEntries) table.aEntries.reset(new uint32_t[0x10000]);
+    if (table.bUsable) std::fill(table.aEntries.get(), table.aEntries.get() + 0x10000, 0u);
+    table.nGeneration = conv.nGeneration;
+  }
+  return table;
+}
+
+// The entry of one character (its UTF-8 bytes p[0..n-1]); 0 when it cannot be kept.
+uint32_t ConvertOneChar(iconv_t cd, const char* p, size_t n) {
+  std::string out = Convert(cd, std::string_view(p, n), Utf8SeqLen);
+  if (out.empty() || out.size() > 3) return 0;
+  uint32_t e = static_cast<uint32_t>(out.size()) << 24;
+  for (size_t i = 0; i < out.size(); ++i) e |= static_cast<uint32_t>(static_cast<unsigned char>(out[i])) << (8 * i);
+  return e;
+}
+
+// The table-driven conversion. False (out unspecified) for input it does not
+// handle: malformed UTF-8, characters beyond the BMP, a character that would not
+// fit an entry. The caller then converts the whole text the slow way.
+bool ConvertByTable(CCharTable& table, iconv_t cd, std::string_view in, std::string& out) {
+  out.clear();
+  out.reserve(in.size());
+  uint32_t* a = table.aEntries.get();
+  size_t i = 0;
+  while (i < in.size()) {
+    unsigned char c = in[i];
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+      ++i;
+      continue;
+    }
+    char32_t cp;
+    size_t n;
+    if (c >= 0xC2 && c <= 0xDF && i + 1 < in.size() && (in[i + 1] & 0xC0) == 0x80) {
+      cp = (c & 0x1Fu) << 6 | (in[i + 1] & 0x3Fu);
+      n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF && i + 2 < in.size() && (in[i + 1] & 0xC0) == 0x80 && (in[i + 2] & 0xC0) == 0x80) {
+      cp = (c & 0x0Fu) << 12 | (in[i + 1] & 0x3Fu) << 6 | (in[i + 2] & 0x3Fu);
+      n = 3;
+      if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    } else {
+      return false;
+    }
+    uint32_t e = a[cp];
+    if (e == 0) {
+      e = ConvertOneChar(cd, in.data() + i, n);
+      if (e == 0) return false;
+      a[cp] = e;
+    }
+    for (uint32_t k = 0, len = e >> 24; k < len; ++k) out.push_back(static_cast<char>((e >> (8 * k)) & 0xFF));
+    i += n;
+  }
+  return true;
+}
+
 }  // namespace
 
 void SetCodePage(const std::string& strName) {
@@ -111,7 +200,13 @@ bool IsPlainAscii(std::string_view str) {
 
 std::string ToCodePage(std::string_view strUtf8) {
   if (IsPlainAscii(strUtf8)) return std::string(strUtf8);
-  return Convert(ThreadConverters().toCp, strUtf8, Utf8SeqLen);
+  Converters& conv = ThreadConverters();
+  CCharTable& table = ThreadCharTable(conv);
+  if (table.bUsable) {
+    std::string out;
+    if (ConvertByTable(table, conv.toCp, strUtf8, out)) return out;
+  }
+  return Convert(conv.toCp, strUtf8, Utf8SeqLen);
 }
 
 std::string FromCodePage(std::string_view strBytes) {
