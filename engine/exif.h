@@ -103,6 +103,8 @@ class CMyExif {
   bool m_bTiff = false;
 
  private:
+  template <typename Src>
+  int LoadFromSource(Src& src, const std::string& strPath);
   void ParseDirectories();
   void ReadDirectory(uint32_t dwOffset, int nIfd);
 };

@@ -126,38 +126,13 @@ int64_t CMyExif::FindExifSegment(const uint8_t* pData, size_t nSize) {
   return FindExifSegmentIn(src);
 }
 
-int CMyExif::LoadFile(CMyFile* pFile) {
+template <typename Src>
+int CMyExif::LoadFromSource(Src& src, const std::string& strPath) {
   // The renderer's side-effect members describe the file last rendered; a new load
   // must not inherit the previous file's orientation or position.
   m_nOrientation = 0;
   m_strLatitude.clear();
   m_strLongitude.clear();
-  if (!pFile || !pFile->IsOpen()) return 1;
-  CFileSource src(*pFile);
-  std::vector<uint8_t> block;
-  bool bTiff = m_bTiff;
-  int r = LoadFrom(*this, src, block, bTiff);
-  if (r == 1) return 1;
-  m_bTiff = bTiff;
-  if (r != 0) return r;
-  m_block = std::move(block);
-  m_bLoaded = true;
-  m_strFilePath = pFile->GetFilePath();
-  ParseDirectories();
-  return 0;
-}
-
-int CMyExif::LoadFile(const std::string& strPath) {
-  CMyFile file;
-  if (!file.Open(strPath, CMyFile::modeRead)) return 1;
-  return LoadFile(&file);
-}
-
-int CMyExif::LoadBuffer(const uint8_t* pData, size_t nSize, const std::string& strPath) {
-  m_nOrientation = 0;
-  m_strLatitude.clear();
-  m_strLongitude.clear();
-  CMemorySource src(pData, nSize);
   std::vector<uint8_t> block;
   bool bTiff = m_bTiff;
   int r = LoadFrom(*this, src, block, bTiff);
@@ -169,6 +144,26 @@ int CMyExif::LoadBuffer(const uint8_t* pData, size_t nSize, const std::string& s
   m_strFilePath = strPath;
   ParseDirectories();
   return 0;
+}
+
+int CMyExif::LoadFile(CMyFile* pFile) {
+  if (!pFile || !pFile->IsOpen()) {
+    m_nOrientation = 0;
+    return 1;
+  }
+  CFileSource src(*pFile);
+  return LoadFromSource(src, pFile->GetFilePath());
+}
+
+int CMyExif::LoadFile(const std::string& strPath) {
+  CMyFile file;
+  if (!file.Open(strPath, CMyFile::modeRead)) return 1;
+  return LoadFile(&file);
+}
+
+int CMyExif::LoadBuffer(const uint8_t* pData, size_t nSize, const std::string& strPath) {
+  CMemorySource src(pData, nSize);
+  return LoadFromSource(src, strPath);
 }
 
 void CMyExif::Clear() {
@@ -189,7 +184,8 @@ void CMyExif::ReadDirectory(uint32_t dwOffset, int nIfd) {
   CBlockReader rd(m_block.data(), GetBlockSize(), IsBigEndian());
   uint16_t nCount;
   if (!rd.U16(dwOffset, nCount) || nCount == 0) return;
-  uint64_t nAvail = (rd.Size() - (static_cast<uint64_t>(dwOffset) + 2 > rd.Size() ? rd.Size() : dwOffset + 2ull)) / 12;
+  // The count was read, so dwOffset + 2 lies inside the block.
+  uint64_t nAvail = (rd.Size() - (static_cast<uint64_t>(dwOffset) + 2)) / 12;
   uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(nCount, nAvail));
   m_arrEntries[nIfd].resize(n);
   m_arrOffsets[nIfd].resize(n);
