@@ -44,7 +44,9 @@ bytes=$(du -sbL "$work/src" | cut -f1)
 echo "tree: $count photos (hard links to $n corpus photos, $bytes bytes of originals)"
 
 now() { date +%s.%N; }
-elapsed() { echo "$2 - $1" | bc -l; }
+elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.6f", b - a }'; }
+div() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.6f", a / b }'; }
+less() { awk -v a="$1" -v b="$2" 'BEGIN { print (a < b) ? 1 : 0 }'; }
 
 # Warm run, then the best of $runs runs, each into a fresh output folder. The
 # folders are kept until the end: deleting thousands of files just before a run
@@ -58,10 +60,10 @@ while [ "$r" -lt "$runs" ]; do
   "$tagmira" -oc "$work/tree" "$work/out-$r/csv" 2>/dev/null
   t1=$(now)
   t=$(elapsed "$t0" "$t1")
-  if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
+  if [ -z "$best" ] || [ "$(less "$t" "$best")" = 1 ]; then best=$t; fi
   r=$((r + 1))
 done
-rate=$(echo "$count / $best" | bc -l)
+rate=$(div "$count" "$best")
 printf 'tagmira -oc TREE OUT:                     %8.3f s  %9.0f photos/s  (%d CSV files, best of %d)\n' \
   "$best" "$rate" "$made" "$runs"
 
@@ -70,8 +72,8 @@ if command -v exiftool >/dev/null 2>&1; then
   exiftool -fast -csv -r -EXIF:all "$work/tree" > "$work/exiftool.csv" 2>/dev/null || true
   t1=$(now)
   te=$(elapsed "$t0" "$t1")
-  erate=$(echo "$count / $te" | bc -l)
-  ratio=$(echo "$te / $best" | bc -l)
+  erate=$(div "$count" "$te")
+  ratio=$(div "$te" "$best")
   printf 'exiftool -fast -csv -r -EXIF:all TREE:    %8.3f s  %9.0f photos/s\n' "$te" "$erate"
   printf 'ratio: tagmira is %.0f times as fast\n' "$ratio"
 else
