@@ -209,10 +209,11 @@ void CTagmiraDlg::BindEvents() {
     for (int i = 0; i < kMainMenuBar[p].nItems; ++i) {
       int nId = kMainMenuBar[p].pItems[i].nId;
       if (NeedsLoadedFile(nId))
-        Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(!Exif().IsEmpty()); }, nId);
+        Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(!Exif().IsEmpty()); }, ToToolkitId(nId));
     }
   }
-  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(m_pFileListDlg != nullptr); }, kCmdFileList);
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(m_pFileListDlg != nullptr); },
+       ToToolkitId(kCmdFileList));
 
   Bind(wxEVT_CLOSE_WINDOW, &CTagmiraDlg::OnCloseEvent, this);
   Bind(wxEVT_MOVE, &CTagmiraDlg::OnMove, this);

@@ -1,0 +1,78 @@
+// The GUI test binary: starts the toolkit with the program's application object (its
+// OnInit is not run; the tests make their windows themselves) and answers message boxes.
+#include <gtest/gtest.h>
+
+#include <wx/evtloop.h>
+#include <wx/init.h>
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
+
+#include "app/message_box.h"
+#include "app/settings.h"
+#include "app/tagmira_app_wx.h"
+#include "tests/gui/gui_test_util.h"
+#include "tests/test_util.h"
+
+namespace {
+
+std::vector<RecordedMessage> g_messages;
+std::deque<int> g_answers;
+
+int AnswerMessage(const std::string& strText, const std::string& strCaption, int nStyle) {
+  g_messages.push_back({strText, strCaption, nStyle});
+  if (!g_answers.empty()) {
+    int n = g_answers.front();
+    g_answers.pop_front();
+    return n;
+  }
+  int nButtons = nStyle & 0xF;
+  return nButtons == kMbOk ? kIdOk : nButtons == kMbOkCancel ? kIdCancel : kIdNo;
+}
+
+// A failed toolkit assertion fails the running test instead of waiting for someone to
+// answer the toolkit's assertion dialog.
+void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
+  ADD_FAILURE_AT(file.utf8_str().data(), line)
+      << "toolkit assertion " << cond.utf8_str().data() << " in " << func.utf8_str().data() << ": "
+      << msg.utf8_str().data();
+}
+
+}  // namespace
+
+const std::vector<RecordedMessage>& Messages() { return g_messages; }
+void ClearMessages() { g_messages.clear(); }
+void QueueAnswers(std::deque<int> answers) { g_answers = std::move(answers); }
+
+void PumpEvents(int nMs) {
+  wxStopWatch sw;
+  do {
+    wxTheApp->ProcessPendingEvents();
+    while (wxTheApp->Pending()) wxTheApp->Dispatch();
+    wxTheApp->ProcessIdle();
+    wxMilliSleep(5);
+  } while (sw.Time() < nMs);
+}
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  wxSetAssertHandler(FailOnAssert);
+  int nArgc = 1;
+  char* aArgv[2] = {argv[0], nullptr};
+  if (!wxEntryStart(nArgc, aArgv)) {
+    fprintf(stderr, "no display\n");
+    return 1;
+  }
+  int r = 1;
+  {
+    wxGUIEventLoop loop;
+    wxEventLoopActivator activate(&loop);
+    wxGetApp().InitShared();
+    SetMessageHook(AnswerMessage);
+    CTempDir settings;
+    SetProfilePath(settings.File("Tagmira.ini"));
+    r = RUN_ALL_TESTS();
+    PumpEvents(20);
+  }
+  wxEntryCleanup();
+  return r;
+}

@@ -1,0 +1,22 @@
+// Helpers of the GUI tests: turning the event loop, and the message boxes answered
+// and recorded instead of shown.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+struct RecordedMessage {
+  std::string strText;
+  std::string strCaption;
+  int nStyle = 0;
+};
+
+// Every box shown since the last ClearMessages().
+const std::vector<RecordedMessage>& Messages();
+void ClearMessages();
+// The answers the next boxes give, in order; afterwards OK (or No for questions).
+void QueueAnswers(std::deque<int> answers);
+
+// Dispatches pending events, idle work and deferred calls for about nMs milliseconds.
+void PumpEvents(int nMs = 50);
