@@ -10,6 +10,7 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/tooltip.h>
+#include <wx/uiaction.h>
 
 #include "app/cmd_help_dlg_wx.h"
 #include "app/command_line.h"
@@ -188,7 +189,6 @@ TEST_F(MainWindowTest, SecondFileOrDropReplacesEverything) {
   EXPECT_NE(Utf8(m_pDlg->m_pInfoBox->GetValue()).find(second), std::string::npos);
   EXPECT_EQ(Cell(m_pDlg->m_pList->GetItemCount() - 1, 0).substr(0, 2), "0x");
   EXPECT_EQ(Utf8(m_pDlg->GetTitle()), "Tagmira*");  // opening leaves the caption alone
-  int nSecondWidth = m_pDlg->m_Image.GetWidth();
 
   // Through the window's drop target, as the desktop delivers a drop.
   auto* pDrop = dynamic_cast<wxFileDropTarget*>(m_pDlg->m_pPicture->GetDropTarget());
@@ -208,8 +208,9 @@ TEST_F(MainWindowTest, SecondFileOrDropReplacesEverything) {
   EXPECT_EQ(m_pDlg->m_table.m_aColText[2], want.m_aColText[2]);
   EXPECT_NE(Utf8(m_pDlg->m_pInfoBox->GetValue()).find(third), std::string::npos);
   EXPECT_EQ(Utf8(m_pDlg->m_pInfoBox->GetValue()).find(second), std::string::npos);
-  EXPECT_NE(m_pDlg->m_Image.GetWidth(), 0);
-  (void)nSecondWidth;
+  CMyImage thirdPicture;
+  ASSERT_TRUE(LoadMyImageFile(thirdPicture, third));
+  EXPECT_EQ(MeanDifference(m_pDlg->m_Image, thirdPicture), 0.0);
   EXPECT_TRUE(Messages().empty());
 }
 
@@ -250,6 +251,22 @@ TEST_F(MainWindowTest, LoadFailuresGiveTheirMessages) {
     EXPECT_EQ(m_pDlg->m_pInfoBox->GetValue().empty(), t.bEmptyAfter);
     EXPECT_EQ(m_pDlg->m_Image.IsNull(), t.bEmptyAfter);
   }
+  // More rows than the list holds: the first 200 are shown and the rest is said.
+  CExifBuilder b;
+  b.Ifd(kIfd0);
+  for (int i = 0; i < 150; ++i) b.Short(static_cast<uint16_t>(0x1000 + i), 1);
+  b.Ifd(kIfdExif);
+  for (int i = 0; i < 48; ++i) b.Short(static_cast<uint16_t>(0x2000 + i), 1);
+  std::string big = m_dir.File("big.jpg");
+  WriteBytes(big, MakeJpeg(b.Block()));
+  ClearMessages();
+  m_pDlg->OpenImageFile(big);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].strText, "引数が正しくありません。");
+  EXPECT_EQ(m_pDlg->m_pList->GetItemCount(), 200);
+  EXPECT_EQ(Cell(199, 0), "0x202E");
+  EXPECT_NE(Utf8(m_pDlg->m_pInfoBox->GetValue()).find(big), std::string::npos);
+
   // The file is readable but not writable: it cannot be opened as the window needs.
   if (geteuid() != 0) {
     std::string readOnly = m_dir.File("ro.jpg");
@@ -315,6 +332,27 @@ TEST_F(MainWindowTest, CloseCheckAndSettingsSurviveARestart) {
   EXPECT_TRUE(Messages().empty());
   EXPECT_FALSE(wxTopLevelWindows.Find(pDlg));
   wxGetApp().m_bToolTips = true;
+}
+
+// Keys from the keyboard: Enter is swallowed, Escape closes at once even when modified.
+TEST_F(MainWindowTest, EnterIsSwallowedEscapeClosesWithoutAsking) {
+  Start();
+  m_pDlg->SetModified();
+  m_pDlg->Raise();
+  m_pDlg->m_pList->SetFocus();
+  wxUIActionSimulator sim;
+  sim.MouseMove(m_pDlg->m_pList->GetScreenRect().GetPosition() + wxPoint(40, 60));
+  PumpEvents(100);
+  sim.Char(WXK_RETURN);
+  PumpEvents(100);
+  ASSERT_TRUE(wxTopLevelWindows.Find(m_pDlg));
+  EXPECT_TRUE(m_pDlg->IsShown());
+  wxWindow* pDlg = m_pDlg;
+  sim.Char(WXK_ESCAPE);
+  PumpEvents(150);
+  EXPECT_FALSE(wxTopLevelWindows.Find(pDlg));
+  if (!wxTopLevelWindows.Find(pDlg)) m_pDlg = nullptr;
+  EXPECT_TRUE(Messages().empty());
 }
 
 // A stored placement of the wrong length is ignored.
