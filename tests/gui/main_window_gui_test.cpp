@@ -143,6 +143,23 @@ TEST_F(MainWindowTest, OpensTheFileNamedOnTheCommandLine) {
   EXPECT_FALSE(wxGetApp().m_exif.IsEmpty());
 }
 
+// Two arguments that are no job open nothing; a TIFF file is shown like a JPEG file.
+TEST_F(MainWindowTest, TwoArgumentsOpenNothingTiffIsShown) {
+  if (!HaveCorpus()) GTEST_SKIP() << "no corpus";
+  Start({"tagmira", Corpus("Canon_40D.jpg"), "more"});
+  EXPECT_EQ(m_pDlg->m_pList->GetItemCount(), 0);
+  EXPECT_TRUE(wxGetApp().m_exif.IsEmpty());
+  EXPECT_TRUE(m_pDlg->m_Image.IsNull());
+
+  std::string tiff = CorpusDir() + "/tiff/Arbitro.tiff";
+  m_pDlg->OpenImageFile(tiff);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(wxGetApp().m_exif.IsTiff());
+  EXPECT_GT(m_pDlg->m_pList->GetItemCount(), 5);
+  EXPECT_FALSE(m_pDlg->m_Image.IsNull());
+  EXPECT_NE(Utf8(m_pDlg->m_pInfoBox->GetValue()).find(tiff), std::string::npos);
+}
+
 // Every orientation photo is shown as its upright original (value 1) looks. The files
 // are separately compressed, so even the right turn differs by about 16 per byte; a
 // wrong turn or mirror differs by 40 and more.
