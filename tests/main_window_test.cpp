@@ -172,6 +172,7 @@ TEST(WindowPlacement, FortyFourBytesRoundTrip) {
 
   // Through the settings file as 88 letters and back.
   CTempDir dir;
+  const std::string strOldPath = GetProfilePath();
   SetProfilePath(dir.File("Tagmira.ini"));
   ASSERT_TRUE(WriteProfileBinary("ウインドウ", "WindowSize", bytes.data(), bytes.size()));
   EXPECT_EQ(GetProfileString("ウインドウ", "WindowSize", "").size(), 88u);
@@ -184,7 +185,7 @@ TEST(WindowPlacement, FortyFourBytesRoundTrip) {
   EXPECT_EQ(wp2.nTop, 20);
   EXPECT_EQ(wp2.nRight, 700);
   EXPECT_EQ(wp2.nBottom, 620);
-  SetProfilePath("");
+  SetProfilePath(strOldPath);
 }
 
 TEST(WindowPlacement, OtherValuesAreIgnored) {
