@@ -1,0 +1,363 @@
+// In-place editing of the tag list and the file commands, on a copy of a corpus photo in
+// a window on the virtual display.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <dlfcn.h>
+#include <filesystem>
+
+#include <wx/combobox.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/datectrl.h>
+#include <wx/textctrl.h>
+#include <wx/timectrl.h>
+#include <wx/uiaction.h>
+
+#include "app/message_box.h"
+#include "app/settings.h"
+#include "app/tagmira_app_wx.h"
+#include "app/wx_text_wx.h"
+#include "engine/exif.h"
+#include "mainwnd/main_menu.h"
+#include "mainwnd/tagmira_dlg_wx.h"
+#include "tests/gui/gui_test_util.h"
+#include "tests/test_util.h"
+
+namespace {
+
+template <class T>
+T* FindChild(wxWindow* parent) {
+  for (wxWindow* w : parent->GetChildren()) {
+    if (auto* p = dynamic_cast<T*>(w)) return p;
+    if (T* p = FindChild<T>(w)) return p;
+  }
+  return nullptr;
+}
+
+// Gives the window the keyboard focus of the display. Without a window manager nobody
+// else does, and the toolkit reports focus changes only inside a focused window.
+void FocusTopLevel(wxWindow* pWnd) {
+  using PresentFn = void (*)(void*, unsigned);
+  auto present = reinterpret_cast<PresentFn>(dlsym(RTLD_DEFAULT, "gtk_window_present_with_time"));
+  if (present) present(pWnd->GetHandle(), 0);
+}
+
+// The editor window that is shown now among the list's children, or null.
+wxWindow* ShownEditor(CGesList* pList) {
+  for (wxWindow* w : pList->GetChildren())
+    if (w->IsShown() && (dynamic_cast<wxTextCtrl*>(w) || dynamic_cast<wxComboBox*>(w) ||
+                         FindChild<wxDatePickerCtrl>(w)))
+      return w;
+  return nullptr;
+}
+
+class EditingTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveCorpus()) GTEST_SKIP() << "no corpus";
+    ClearMessages();
+    QueueAnswers({});
+    SetProfilePath(m_dir.File("Tagmira.ini"));
+    m_strPath = m_dir.File("photo.jpg");
+    m_strOriginal = ReadBytes(CorpusDir() + "/jpg/Canon_40D.jpg");
+    WriteBytes(m_strPath, m_strOriginal);
+    m_pDlg = new CTagmiraDlg();
+    m_pDlg->InitDialog({"tagmira", m_strPath});
+    m_pDlg->SetSize(40, 40, 900, 800);
+    m_pDlg->Show();
+    FocusTopLevel(m_pDlg);
+    PumpEvents(200);
+    m_pList = m_pDlg->m_pList;
+  }
+  void TearDown() override {
+    if (m_pDlg) m_pDlg->CloseWindow(false);
+    m_pDlg = nullptr;
+    PumpEvents(30);
+    SetProfilePath("");
+  }
+
+  // Row of a tag id in an IFD, -1 when absent.
+  long Row(int nIfd, const char* pszId) {
+    const CReportTable& t = m_pDlg->m_table;
+    for (size_t i = 0; i < t.GetRowCount(); ++i)
+      if (t.m_aRowKind[i] == static_cast<unsigned>(nIfd) && t.m_aColText[0][i] == pszId) return static_cast<long>(i);
+    return -1;
+  }
+  std::string Value(long nRow) {
+    EXPECT_GE(nRow, 0);
+    return nRow >= 0 ? m_pDlg->m_table.m_aColText[2][nRow] : std::string();
+  }
+  // Shows a copy of another corpus photo instead.
+  void OpenCopyOf(const char* pszName) {
+    m_strOriginal = ReadBytes(CorpusDir() + "/jpg/" + pszName);
+    WriteBytes(m_strPath, m_strOriginal);
+    m_pDlg->OpenImageFile(m_strPath);
+    PumpEvents(100);
+  }
+
+  // The second click of a user on a selected row: the pointer over column nCol of the
+  // row, then the list's label-edit request. Returns the editor that opened, or null.
+  wxWindow* ClickToEdit(long nRow, int nCol = 2) {
+    EXPECT_GE(nRow, 0);
+    if (nRow < 0) return nullptr;
+    m_pList->EnsureVisible(nRow);
+    m_pList->SetItemState(nRow, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                          wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    PumpEvents(30);
+    wxRect rc;
+    EXPECT_TRUE(m_pList->GetSubItemRect(nRow, nCol, rc, wxLIST_RECT_LABEL));
+    wxUIActionSimulator sim;
+    sim.MouseMove(m_pList->ClientToScreen(wxPoint(rc.x + 10, rc.y + rc.height / 2)));
+    PumpEvents(60);
+    m_pList->EditLabel(nRow);
+    PumpEvents(60);
+    return ShownEditor(m_pList);
+  }
+  // Moves the focus away from the editor, to the list itself.
+  void FocusAway() {
+    m_pDlg->m_pInfoBox->SetFocus();
+    PumpEvents(100);
+  }
+  void Wheel() {
+    // The rows' inner window gets the wheel; it is the list's first child.
+    wxWindow* pInner = m_pList->GetChildren().GetFirst()->GetData();
+    for (wxWindow* w : m_pList->GetChildren())
+      if (w->GetClassInfo()->GetClassName() == wxString(wxS("wxListMainWindow"))) pInner = w;
+    wxMouseEvent e(wxEVT_MOUSEWHEEL);
+    e.m_wheelRotation = -120;
+    e.m_wheelDelta = 120;
+    e.m_linesPerAction = 3;
+    e.SetEventObject(pInner);
+    pInner->GetEventHandler()->ProcessEvent(e);
+    PumpEvents(60);
+  }
+  void Screenshot(const char* name) {
+    if (const char* dir = getenv("TAGMIRA_SHOT_DIR")) {
+      PumpEvents(100);
+      std::string cmd = std::string("import -window root '") + dir + "/" + name + ".png'";
+      if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
+    }
+  }
+  static CMyExif Reload(const std::string& path) {
+    CMyExif e;
+    EXPECT_EQ(e.LoadFile(path), 0);
+    return e;
+  }
+
+  CTempDir m_dir;
+  std::string m_strPath, m_strOriginal;
+  CTagmiraDlg* m_pDlg = nullptr;
+  CGesList* m_pList = nullptr;
+};
+
+TEST_F(EditingTest, EditorsOpenOnlyOverTheValueCellOfEditableRows) {
+  long nMake = Row(kIfd0, "0x010F"), nOrientation = Row(kIfd0, "0x0112");
+  ASSERT_GE(nMake, 0);
+  ASSERT_GE(nOrientation, 0);
+  // The tag-name cell opens nothing and the row stays selected.
+  EXPECT_EQ(ClickToEdit(nMake, 1), nullptr);
+  EXPECT_TRUE(m_pList->GetItemState(nMake, wxLIST_STATE_SELECTED));
+  // A row without an editor is only deselected.
+  EXPECT_EQ(ClickToEdit(nOrientation), nullptr);
+  EXPECT_FALSE(m_pList->GetItemState(nOrientation, wxLIST_STATE_SELECTED));
+  // Each editor sits over the value cell and is at least as tall as it needs.
+  wxWindow* pEditor = ClickToEdit(nMake);
+  ASSERT_TRUE(pEditor);
+  wxRect cell;
+  m_pList->GetSubItemRect(nMake, 2, cell, wxLIST_RECT_LABEL);
+  EXPECT_EQ(pEditor->GetPosition(), cell.GetTopLeft());
+  EXPECT_GE(pEditor->GetSize().y, cell.height);
+  EXPECT_TRUE(pEditor->HasFocus());
+  Screenshot("edit_box");
+  FocusAway();
+  EXPECT_EQ(ShownEditor(m_pList), nullptr);
+  EXPECT_EQ(Utf8(m_pDlg->GetTitle()), "Tagmira*");  // the same value is still a change
+  EXPECT_TRUE(Messages().empty());
+}
+
+// The user's way in and out: a click selects the row, a second slow click on its value
+// opens the editor, a click on another row writes the value.
+TEST_F(EditingTest, SlowSecondClickOpensAndClickElsewhereCommits) {
+  long nModel = Row(kIfd0, "0x0110");
+  wxRect rc;
+  ASSERT_TRUE(m_pList->GetSubItemRect(nModel, 2, rc, wxLIST_RECT_LABEL));
+  wxUIActionSimulator sim;
+  sim.MouseMove(m_pList->ClientToScreen(wxPoint(rc.x + 20, rc.y + rc.height / 2)));
+  PumpEvents(50);
+  sim.MouseClick();
+  PumpEvents(900);  // longer than a double click
+  sim.MouseClick();
+  wxTextCtrl* pEdit = nullptr;
+  for (int i = 0; i < 40 && !pEdit; ++i) {
+    PumpEvents(50);
+    pEdit = dynamic_cast<wxTextCtrl*>(ShownEditor(m_pList));
+  }
+  ASSERT_TRUE(pEdit);
+  EXPECT_EQ(Utf8(pEdit->GetValue()), "Canon EOS 40D");
+  pEdit->ChangeValue(wxS("EOS"));
+  long nOther = Row(kIfd0, "0x0131");
+  ASSERT_TRUE(m_pList->GetSubItemRect(nOther, 1, rc, wxLIST_RECT_LABEL));
+  sim.MouseMove(m_pList->ClientToScreen(wxPoint(rc.x + 20, rc.y + rc.height / 2)));
+  PumpEvents(50);
+  sim.MouseClick();
+  PumpEvents(200);
+  EXPECT_EQ(ShownEditor(m_pList), nullptr);
+  EXPECT_EQ(Value(Row(kIfd0, "0x0110")), "EOS");
+  EXPECT_EQ(Utf8(m_pDlg->GetTitle()), "Tagmira*");
+}
+
+TEST_F(EditingTest, EachEditorKindWritesItsValueAndTheSaveKeepsABackup) {
+  long nMake = Row(kIfd0, "0x010F");
+  auto* pEdit = dynamic_cast<wxTextCtrl*>(ClickToEdit(nMake));
+  ASSERT_TRUE(pEdit);
+  EXPECT_EQ(Utf8(pEdit->GetValue()), "Canon");
+  pEdit->ChangeValue(wxS("abc"));
+  FocusAway();  // commit by focus change
+  EXPECT_EQ(Value(Row(kIfd0, "0x010F")), "abc");
+  EXPECT_EQ(Utf8(m_pDlg->GetTitle()), "Tagmira*");
+
+  long nDate = Row(kIfdExif, "0x9003");
+  ASSERT_GE(nDate, 0);
+  EXPECT_EQ(Value(nDate), "2008:05:30 15:56:01");
+  wxWindow* pDateDlg = ClickToEdit(nDate);
+  ASSERT_TRUE(pDateDlg);
+  auto* pDate = FindChild<wxDatePickerCtrl>(pDateDlg);
+  auto* pTime = FindChild<wxTimePickerCtrl>(pDateDlg);
+  ASSERT_TRUE(pDate && pTime);
+  EXPECT_EQ(pDate->GetValue().Format(wxS("%Y-%m-%d")), wxS("2008-05-30"));
+  EXPECT_EQ(pTime->GetValue().Format(wxS("%H:%M:%S")), wxS("15:56:01"));
+  Screenshot("date_pickers");
+  // Moving between the two pickers keeps the editor open.
+  pTime->SetFocus();
+  PumpEvents(100);
+  EXPECT_TRUE(pDateDlg->IsShown());
+  pDate->SetValue(wxDateTime(3, wxDateTime::Feb, 1965));
+  pTime->SetValue(wxDateTime(3, wxDateTime::Feb, 2000, 4, 5, 6));
+  Wheel();  // commit before the wheel scrolls
+  EXPECT_FALSE(pDateDlg->IsShown());
+  EXPECT_EQ(Value(Row(kIfdExif, "0x9003")), "1965:02:03 04:05:06");
+
+  long nUnit = Row(kIfd0, "0x0128");
+  auto* pChoice = dynamic_cast<wxComboBox*>(ClickToEdit(nUnit));
+  ASSERT_TRUE(pChoice);
+  EXPECT_EQ(pChoice->GetCount(), 2u);
+  EXPECT_EQ(pChoice->GetSelection(), 0);
+  Screenshot("drop_down");
+  pChoice->SetSelection(1);
+  FocusAway();
+  EXPECT_EQ(Value(Row(kIfd0, "0x0128")), "dot/cm(センチメートル)");
+  EXPECT_TRUE(Messages().empty());
+
+  // Save with a backup: the backup is the old file byte for byte, the file has the values.
+  QueueAnswers({kIdYes});
+  m_pDlg->OnFileSave();
+  ASSERT_EQ(Messages().size(), 2u);
+  EXPECT_EQ(Messages()[0].strCaption, "確認");
+  EXPECT_EQ(Messages()[1].strText, "上書き保存しました。");
+  EXPECT_EQ(Utf8(m_pDlg->GetTitle()), "Tagmira");
+  EXPECT_EQ(ReadBytes(m_strPath + ".bak"), m_strOriginal);
+  CMyExif saved = Reload(m_strPath);
+  EXPECT_EQ(saved.GetTagValueText(kIfd0, 0x010F), "abc");
+  EXPECT_EQ(saved.GetTagValueText(kIfdExif, 0x9003), "1965:02:03 04:05:06");
+  EXPECT_EQ(saved.GetTagValueText(kIfd0, 0x0128), "dot/cm(センチメートル)");
+  EXPECT_EQ(saved.GetTagValueText(kIfd0, 0x0110), "Canon EOS 40D");
+}
+
+TEST_F(EditingTest, BadNumbersAndRefusedChangesWriteNothing) {
+  long nX = Row(kIfd0, "0x011A");
+  auto* pEdit = dynamic_cast<wxTextCtrl*>(ClickToEdit(nX));
+  ASSERT_TRUE(pEdit);
+  std::string before = Value(nX);
+  pEdit->ChangeValue(wxS("70000"));
+  FocusAway();
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].strText, "数値が異常です。");
+  EXPECT_EQ(Messages()[0].strCaption, "エラー");
+  EXPECT_EQ(Value(nX), before);
+  EXPECT_EQ(ShownEditor(m_pList), nullptr);
+  EXPECT_EQ(Utf8(m_pDlg->GetTitle()), "Tagmira");
+
+  // The Interoperability 0x0002 shares the latitude's editor but not its type.
+  long nInterop = Row(kIfdInterop, "0x0002");
+  ASSERT_GE(nInterop, 0);
+  pEdit = dynamic_cast<wxTextCtrl*>(ClickToEdit(nInterop));
+  ASSERT_TRUE(pEdit);
+  FocusAway();
+  ASSERT_EQ(Messages().size(), 2u);
+  EXPECT_EQ(Messages()[1].strText, "項目を変更できませんでした。");
+  EXPECT_EQ(Utf8(m_pDlg->GetTitle()), "Tagmira");
+}
+
+TEST_F(EditingTest, AddGpsShowsTheLastRowsAndDeleteExifEmptiesTheList) {
+  OpenCopyOf("Nikon_D70.jpg");  // a photo without GPS data
+  ASSERT_EQ(wxGetApp().m_exif.GetEntryCount(kIfdGps), 0);
+  long nBefore = m_pList->GetItemCount();
+  m_pDlg->OnAddGps();
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].strText, "GPS情報を追加しました。");
+  EXPECT_EQ(Messages()[0].strCaption, "完了");
+  EXPECT_EQ(Utf8(m_pDlg->GetTitle()), "Tagmira*");
+  long n = m_pList->GetItemCount();
+  EXPECT_EQ(n, nBefore + 9);
+  EXPECT_EQ(m_pDlg->m_table.m_aColText[0][n - 8], "GPS IFD");
+  PumpEvents(100);
+  EXPECT_GE(m_pList->GetTopItem() + m_pList->GetCountPerPage(), n - 1);
+  wxRect rc;
+  ASSERT_TRUE(m_pList->GetItemRect(n - 1, rc));
+  EXPECT_LT(rc.y, m_pList->GetClientSize().y);
+  Screenshot("after_add_gps");
+
+  // The GPS rows are editable like the others.
+  auto* pChoice = dynamic_cast<wxComboBox*>(ClickToEdit(Row(kIfdGps, "0x0001")));
+  ASSERT_TRUE(pChoice);
+  pChoice->SetSelection(1);
+  FocusAway();
+  EXPECT_EQ(Value(Row(kIfdGps, "0x0001")), "南緯");
+  auto* pAlt = dynamic_cast<wxTextCtrl*>(ClickToEdit(Row(kIfdGps, "0x0006")));
+  ASSERT_TRUE(pAlt);
+  EXPECT_EQ(Utf8(pAlt->GetValue()), "8888.00");
+  pAlt->ChangeValue(wxS("35.5"));
+  FocusAway();
+  EXPECT_EQ(Value(Row(kIfdGps, "0x0006")), "35.50 メートル");
+
+  m_pDlg->OnAddGps();  // a second time: refused
+  EXPECT_EQ(Messages().back().strText, "GPS情報を追加出来ませんでした。");
+
+  ClearMessages();
+  QueueAnswers({kIdYes});
+  m_pDlg->OnDeleteExif();
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].strCaption, "確認");
+  EXPECT_EQ(m_pList->GetItemCount(), 0);
+  EXPECT_TRUE(wxGetApp().m_exif.IsEmpty());
+  EXPECT_EQ(Utf8(m_pDlg->GetTitle()), "Tagmira*");
+  std::string after = ReadBytes(m_strPath);
+  EXPECT_EQ(CMyExif::FindExifSegment(reinterpret_cast<const uint8_t*>(after.data()), after.size()), -1);
+  EXPECT_LT(after.size(), m_strOriginal.size());
+}
+
+TEST_F(EditingTest, CopyOfTwoRowsAndSelectionCommands) {
+  m_pList->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  m_pList->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  m_pDlg->OnCopySelection();
+  EXPECT_TRUE(Messages().empty());
+  const CReportTable& t = m_pDlg->m_table;
+  std::string want = t.m_aColText[0][1] + "\t" + t.m_aColText[1][1] + "\t" + t.m_aColText[2][1] + "\r\n" +
+                     t.m_aColText[0][2] + "\t" + t.m_aColText[1][2] + "\t" + t.m_aColText[2][2];
+  EXPECT_EQ(want.substr(0, 7), "0x010F\t");
+  ASSERT_TRUE(wxTheClipboard->Open());
+  wxTextDataObject data;
+  EXPECT_TRUE(wxTheClipboard->GetData(data));
+  wxTheClipboard->Close();
+  EXPECT_EQ(Utf8(data.GetText()), want);
+
+  long n = m_pList->GetItemCount();
+  m_pDlg->OnInvertSelection();
+  EXPECT_EQ(static_cast<long>(m_pList->GetSelectedRows().size()), n - 2);
+  EXPECT_FALSE(m_pList->GetItemState(1, wxLIST_STATE_SELECTED));
+  m_pDlg->OnSelectAll();
+  EXPECT_EQ(static_cast<long>(m_pList->GetSelectedRows().size()), n);
+}
+
+}  // namespace
