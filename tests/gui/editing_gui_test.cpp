@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
+#include <map>
 
 #include <wx/combobox.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/menu.h>
 #include <wx/datectrl.h>
 #include <wx/textctrl.h>
 #include <wx/timectrl.h>
@@ -361,3 +363,59 @@ TEST_F(EditingTest, CopyOfTwoRowsAndSelectionCommands) {
 }
 
 }  // namespace
+
+namespace {
+
+// The context menu the window shows for a right click at pt (screen), as the items'
+// enabled states by command id; the menu is closed again with Escape.
+std::map<int, bool> ContextMenuAt(CTagmiraDlg* pDlg, const wxPoint& pt) {
+  std::map<int, bool> items;
+  auto onOpen = [&items](wxMenuEvent& e) {
+    e.Skip();
+    if (!e.GetMenu() || !e.IsPopup()) return;
+    for (wxMenuItem* p : e.GetMenu()->GetMenuItems())
+      if (!p->IsSeparator()) items[FromToolkitId(p->GetId())] = p->IsEnabled();
+    wxUIActionSimulator().Char(WXK_ESCAPE);
+  };
+  pDlg->Bind(wxEVT_MENU_OPEN, onOpen);
+  wxContextMenuEvent e(wxEVT_CONTEXT_MENU, pDlg->GetId(), pt);
+  e.SetEventObject(pDlg);
+  pDlg->OnContextMenu(e);
+  pDlg->Unbind(wxEVT_MENU_OPEN, onOpen);
+  PumpEvents(50);
+  return items;
+}
+
+}  // namespace
+
+TEST_F(EditingTest, ContextMenusOfferWhatTheStateAllows) {
+  OpenCopyOf("Nikon_D70.jpg");
+  wxPoint overList = m_pList->GetScreenRect().GetPosition() + wxPoint(100, 80);
+  std::map<int, bool> list = ContextMenuAt(m_pDlg, overList);
+  ASSERT_EQ(list.size(), 6u);
+  EXPECT_TRUE(list[kCmdAddGps]);
+  EXPECT_FALSE(list[kCmdShowMap]);
+  EXPECT_FALSE(list[kCmdCopySelection]);  // nothing selected
+  EXPECT_TRUE(list[kCmdSelectAll]);
+
+  m_pDlg->OnAddGps();
+  m_pList->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  list = ContextMenuAt(m_pDlg, overList);
+  EXPECT_FALSE(list[kCmdAddGps]);
+  EXPECT_TRUE(list[kCmdShowMap]);
+  EXPECT_TRUE(list[kCmdCopySelection]);
+
+  // Elsewhere in the window: the "menu" popup, its file items only with a file.
+  wxPoint overFrame = m_pDlg->GetScreenRect().GetPosition() + wxPoint(8, m_pDlg->GetSize().y / 3);
+  std::map<int, bool> menu = ContextMenuAt(m_pDlg, overFrame);
+  ASSERT_EQ(menu.size(), 12u);
+  EXPECT_TRUE(menu[kCmdFileSave]);
+  QueueAnswers({kIdYes});
+  m_pDlg->OnDeleteExif();
+  menu = ContextMenuAt(m_pDlg, overFrame);
+  for (int id : {kCmdImageView, kCmdFileSave, kCmdFileSaveAs, kCmdFileNew, kCmdHistogram}) EXPECT_FALSE(menu[id]) << id;
+  EXPECT_TRUE(menu[kCmdFileOpen]);
+  EXPECT_TRUE(menu[kCmdHelp]);
+  // An empty list offers no menu of its own.
+  EXPECT_TRUE(ContextMenuAt(m_pDlg, overList).empty());
+}
