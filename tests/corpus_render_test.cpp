@@ -97,14 +97,6 @@ std::set<int> SharedIds() {
   return std::set<int>(std::begin(kIds), std::end(kIds));
 }
 
-std::vector<std::string> CorpusJpegs() {
-  std::vector<std::string> files;
-  for (auto& e : fs::recursive_directory_iterator(CorpusDir() + "/jpg"))
-    if (e.path().extension() == ".jpg") files.push_back(e.path().string());
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 }  // namespace
 
 TEST(CorpusRender, ShootingValuesOfTheCameraPhotos) {
@@ -144,7 +136,7 @@ TEST(CorpusRender, TextReportNamesEveryListedTag) {
   ASSERT_EQ(shared.size(), 111u);
   CTempDir dir;
   int nChecked = 0;
-  for (const std::string& src : CorpusJpegs()) {
+  for (const std::string& src : CorpusFiles("/jpg")) {
     std::string target = dir.File(fs::path(src).filename().string());
     fs::copy_file(src, target, fs::copy_options::overwrite_existing);
     std::string cmd = std::string(TAGMIRA_BIN_DIR) + "/tagmira -ot '" + target + "'";

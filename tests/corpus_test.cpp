@@ -11,23 +11,9 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::vector<std::string> CorpusFiles() {
-  std::vector<std::string> files;
-  for (auto& e : fs::recursive_directory_iterator(CorpusDir())) {
-    std::string ext = e.path().extension().string();
-    if (ext == ".jpg" || ext == ".tiff") files.push_back(e.path().string());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-}  // namespace
-
 TEST(Corpus, EveryFileLoadsAndReports) {
   if (!HaveCorpus()) GTEST_SKIP() << "no corpus";
-  std::vector<std::string> files = CorpusFiles();
+  std::vector<std::string> files = CorpusFiles("", {".jpg", ".tiff"});
   ASSERT_GE(files.size(), 50u);
   for (const std::string& f : files) {
     CMyExif exif;

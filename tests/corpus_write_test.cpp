@@ -15,14 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> CorpusJpegs() {
-  std::vector<std::string> files;
-  for (auto& e : fs::recursive_directory_iterator(CorpusDir() + "/jpg"))
-    if (e.path().extension() == ".jpg") files.push_back(e.path().string());
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 // Whose offsets move with the layout: their texts are not compared.
 bool IsMovingOffset(int nIfd, uint16_t wTag) {
   return wTag == kTagExifIfd || wTag == kTagGpsIfd || wTag == kTagInteropIfd || (nIfd == kIfd1 && wTag == kTagThumbOffset);
@@ -81,7 +73,7 @@ TEST(CorpusWrite, TextTagsOnEveryJpeg) {
       {"13B", 0x013B, "Forty letters of artist name, to be sure"},
       {"9C9B", 0x9C9B, "富士山の夜明け"},
   };
-  const std::vector<std::string> files = CorpusJpegs();
+  const std::vector<std::string> files = CorpusFiles("/jpg");
   ASSERT_GE(files.size(), 40u);
   int bigEndian = 0;
   for (const std::string& src : files) {

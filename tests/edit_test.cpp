@@ -13,15 +13,6 @@
 
 namespace {
 
-std::string BlockOf(const CMyExif& exif) {
-  return std::string(reinterpret_cast<const char*>(exif.GetBlock()), exif.GetBlockSize());
-}
-
-int LoadJpeg(CMyExif& exif, const std::string& block) {
-  std::string jpeg = MakeJpeg(block);
-  return exif.LoadBuffer(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size(), "mem.jpg");
-}
-
 // The model as a fresh load of its own block sees it: every entry's tag and value text
 // (but the directory pointers, whose offsets move with the layout).
 std::vector<std::string> Reread(const CMyExif& exif) {

@@ -208,3 +208,16 @@ inline std::string MakeTiff(const std::string& block, size_t padTo = 0) {
   if (s.size() < padTo) s.resize(padTo, '\0');
   return s;
 }
+
+// Loads a JPEG made of the block into exif (path "mem.jpg"); the LoadBuffer result.
+template <typename Exif>
+int LoadJpeg(Exif& exif, const std::string& block) {
+  std::string jpeg = MakeJpeg(block);
+  return exif.LoadBuffer(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size(), "mem.jpg");
+}
+
+// The model's block as bytes.
+template <typename Exif>
+std::string BlockOf(const Exif& exif) {
+  return std::string(reinterpret_cast<const char*>(exif.GetBlock()), exif.GetBlockSize());
+}

@@ -1,12 +1,14 @@
 // Small helpers shared by the tests: temporary folders and files.
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 // A fresh folder under /tmp, removed with everything in it when the object dies.
 class CTempDir {
@@ -39,3 +41,13 @@ inline std::string ReadBytes(const std::string& path) {
 
 inline std::string CorpusDir() { return TAGMIRA_CORPUS_DIR; }
 inline bool HaveCorpus() { return std::filesystem::exists(CorpusDir() + "/jpg"); }
+
+// Files of the corpus below `sub` (e.g. "/jpg") with one of the extensions, sorted.
+inline std::vector<std::string> CorpusFiles(const std::string& sub, std::vector<std::string> exts = {".jpg"}) {
+  std::vector<std::string> files;
+  for (auto& e : std::filesystem::recursive_directory_iterator(CorpusDir() + sub))
+    if (std::find(exts.begin(), exts.end(), e.path().extension().string()) != exts.end())
+      files.push_back(e.path().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}

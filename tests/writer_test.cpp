@@ -17,15 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string BlockOf(const CMyExif& exif) {
-  return std::string(reinterpret_cast<const char*>(exif.GetBlock()), exif.GetBlockSize());
-}
-
-int LoadJpeg(CMyExif& exif, const std::string& block) {
-  std::string jpeg = MakeJpeg(block);
-  return exif.LoadBuffer(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size(), "mem.jpg");
-}
-
 // A DOUBLE in the builder's byte order.
 std::string DoubleBytes(const CExifBuilder& b, double v) {
   uint64_t bits;
