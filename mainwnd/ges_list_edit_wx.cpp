@@ -376,6 +376,8 @@ void CGesList::OnListScroll(wxScrollWinEvent& event) {
 void CGesList::OnListSetFocus(wxFocusEvent& event) { event.Skip(); }
 void CGesList::OnListKillFocus(wxFocusEvent& event) { event.Skip(); }
 
+bool CGesList::IsValueEditorOpen() const { return IsEditorOpen(*this); }
+
 bool CGesList::EndValueEditor(bool bCommit) {
   if (!IsEditorOpen(*this)) return false;
   if (bCommit) {

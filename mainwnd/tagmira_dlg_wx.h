@@ -69,6 +69,8 @@ class CGesList : public wxListCtrl {
   void OnListKillFocus(wxFocusEvent& event);
   // Ends an open value editor, if any (keeping its value when bCommit). True when one was open.
   bool EndValueEditor(bool bCommit);
+  // True while a value editor is open (no gesture starts then).
+  bool IsValueEditorOpen() const;
 
   CGesListEdit* m_pEdit = nullptr;  // the editing state, owned by ges_list_edit_wx.cpp
 

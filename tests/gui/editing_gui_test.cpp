@@ -171,9 +171,11 @@ TEST_F(EditingTest, EditorsOpenOnlyOverTheValueCellOfEditableRows) {
   EXPECT_EQ(pEditor->GetPosition(), cell.GetTopLeft());
   EXPECT_GE(pEditor->GetSize().y, cell.height);
   EXPECT_TRUE(pEditor->HasFocus());
+  EXPECT_TRUE(m_pList->IsValueEditorOpen());
   Screenshot("edit_box");
   FocusAway();
   EXPECT_EQ(ShownEditor(m_pList), nullptr);
+  EXPECT_FALSE(m_pList->IsValueEditorOpen());
   EXPECT_EQ(Utf8(m_pDlg->GetTitle()), "Tagmira*");  // the same value is still a change
   EXPECT_TRUE(Messages().empty());
 }
