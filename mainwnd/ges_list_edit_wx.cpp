@@ -3,6 +3,7 @@
 // on a selected row, and written back when the editor loses the focus or the list is
 // scrolled. What each row opens and how the value becomes bytes is tag_edit.h's; this
 // file places the controls and watches the focus.
+#include <algorithm>
 #include <ctime>
 
 #include <wx/combobox.h>
