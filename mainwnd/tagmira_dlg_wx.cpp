@@ -202,7 +202,7 @@ void CTagmiraDlg::BindEvents() {
     auto pHandler = row.pHandler;
     Bind(wxEVT_MENU, [this, pHandler](wxCommandEvent&) { (this->*pHandler)(); }, ToToolkitId(row.nId));
   }
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { CloseWindow(false); }, kCmdExit);
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { CloseWindow(true); }, kCmdExit);
 
   // Enabling rules, run whenever a popup opens.
   for (int p = 0; p < kMainMenuBarCount; ++p) {
@@ -409,8 +409,11 @@ void CTagmiraDlg::OnCharHook(wxKeyEvent& event) {
     case WXK_NUMPAD_ENTER:
       return;  // swallowed: it neither closes the window nor reaches an editor
     case WXK_ESCAPE:
-      if (m_pList->EndValueEditor(false)) return;
-      CloseWindow(false);
+      // No key throws an edit away: an open editor writes its value first. Closing then
+      // asks about unsaved changes, as the close box does, so a stray Escape never
+      // loses the user's edits.
+      m_pList->EndValueEditor(true);
+      CloseWindow(true);
       return;
     default:
       event.Skip();

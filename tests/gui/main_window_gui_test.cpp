@@ -351,8 +351,8 @@ TEST_F(MainWindowTest, CloseCheckAndSettingsSurviveARestart) {
   wxGetApp().m_bToolTips = true;
 }
 
-// Keys from the keyboard: Enter is swallowed, Escape closes at once even when modified.
-TEST_F(MainWindowTest, EnterIsSwallowedEscapeClosesWithoutAsking) {
+// Keys from the keyboard: Enter is swallowed; Escape closes, asking first when modified.
+TEST_F(MainWindowTest, EnterIsSwallowedEscapeAsksBeforeDroppingChanges) {
   Start();
   m_pDlg->SetModified();
   m_pDlg->Raise();
@@ -364,12 +364,23 @@ TEST_F(MainWindowTest, EnterIsSwallowedEscapeClosesWithoutAsking) {
   PumpEvents(100);
   ASSERT_TRUE(wxTopLevelWindows.Find(m_pDlg));
   EXPECT_TRUE(m_pDlg->IsShown());
+  EXPECT_TRUE(Messages().empty());
+
   wxWindow* pDlg = m_pDlg;
+  QueueAnswers({kIdCancel});
+  sim.Char(WXK_ESCAPE);
+  PumpEvents(150);
+  ASSERT_TRUE(wxTopLevelWindows.Find(pDlg));
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].strCaption, "確認");
+
+  ClearMessages();
+  QueueAnswers({kIdNo});
   sim.Char(WXK_ESCAPE);
   PumpEvents(150);
   EXPECT_FALSE(wxTopLevelWindows.Find(pDlg));
   if (!wxTopLevelWindows.Find(pDlg)) m_pDlg = nullptr;
-  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(Messages().size(), 1u);
 }
 
 // A stored placement of the wrong length is ignored.
