@@ -199,7 +199,7 @@ TEST_F(CCommandLineTest, FileTargetFailuresWriteNothing) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.args), 1) << c.args[0] << " " << c.args[1];
-    if (!c.mustNotExist.empty()) EXPECT_FALSE(std::filesystem::exists(c.mustNotExist)) << c.mustNotExist;
+    if (!c.mustNotExist.empty()) { EXPECT_FALSE(std::filesystem::exists(c.mustNotExist)) << c.mustNotExist; }
   }
   EXPECT_EQ(ReadBytes(T("a.jpg")), photo);
   EXPECT_EQ(ReadBytes(T("a.html")), "earlier report");

@@ -69,7 +69,7 @@ TEST(Corpus, CommandLineTextReportIsCp932WithCrLf) {
   // CP932 on disk: the heading line's bytes, and no lone line feeds.
   EXPECT_EQ(bytes.rfind(ToCodePage("画像情報\r\n"), 0), 0u);
   for (size_t i = 0; i < bytes.size(); ++i)
-    if (bytes[i] == '\n') ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << i;
+    if (bytes[i] == '\n') { ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << i; }
   CReportTable t;
   ASSERT_TRUE(t.LoadTargetFile(true, target));
   // The job's report is the table's report (the access time may move with the reads).

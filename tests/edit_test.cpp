@@ -234,7 +234,7 @@ TEST(Edit, AddGpsIfdPlacement) {
     EXPECT_EQ(BlockOf(exif).substr(values, 56), expect) << c.what;
     std::vector<uint8_t> thumb;
     EXPECT_EQ(exif.GetThumbnail(thumb), c.thumb ? 9u : 0u) << c.what;
-    if (c.thumb) EXPECT_EQ(exif.GetBlockSize(), values + 56 + 9) << c.what;
+    if (c.thumb) { EXPECT_EQ(exif.GetBlockSize(), values + 56 + 9) << c.what; }
 
     // Read back from the block: the seven entries and their values.
     CMyExif again;
@@ -335,8 +335,8 @@ TEST(Edit, MakerNoteAndThumbnailCopies) {
     ASSERT_EQ(exif.LoadBuffer(reinterpret_cast<const uint8_t*>(file.data()), file.size(), "x"), 0) << c.what;
     std::vector<uint8_t> out;
     EXPECT_EQ(exif.GetMakerNote(out), c.noteSize) << c.what;
-    if (c.noteSize) EXPECT_EQ(std::string(out.begin(), out.end()), note) << c.what;
+    if (c.noteSize) { EXPECT_EQ(std::string(out.begin(), out.end()), note) << c.what; }
     EXPECT_EQ(exif.GetThumbnail(out), c.thumbSize) << c.what;
-    if (c.thumbSize) EXPECT_EQ(std::string(out.begin(), out.end()), thumb) << c.what;
+    if (c.thumbSize) { EXPECT_EQ(std::string(out.begin(), out.end()), thumb) << c.what; }
   }
 }

@@ -109,7 +109,7 @@ TEST_F(CFolderOutputTest, EveryOutputType) {
     std::string start = ToCodePage(c.rowsStart);
     ASSERT_NE(written.find(start), std::string::npos) << c.ext;
     EXPECT_EQ(written.substr(written.find(start)), expected.substr(expected.find(start))) << c.ext;
-    if (c.type == kOutputOdm) EXPECT_EQ(written.substr(0, 100), expected.substr(0, 100));
+    if (c.type == kOutputOdm) { EXPECT_EQ(written.substr(0, 100), expected.substr(0, 100)); }
   }
 }
 

@@ -103,7 +103,7 @@ TEST(Loader, SegmentSearch) {
   for (auto& c : cases) {
     CMyExif exif;
     EXPECT_EQ(Load(exif, c.bytes), c.result) << c.what;
-    if (c.result == 0) EXPECT_EQ(exif.GetTagValueText(kIfd0, 0x010F), "Maker") << c.what;
+    if (c.result == 0) { EXPECT_EQ(exif.GetTagValueText(kIfd0, 0x010F), "Maker") << c.what; }
   }
 }
 

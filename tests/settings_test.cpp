@@ -46,8 +46,8 @@ TEST(Settings, EveryKeyRoundTrips) {
   int i = 0;
   for (const Key& k : kKeys) {
     ++i;
-    if (k.kind == kInt) ASSERT_TRUE(WriteProfileInt(k.section, k.key, i * 1000 - 7));
-    if (k.kind == kString) ASSERT_TRUE(WriteProfileString(k.section, k.key, std::string("値 ") + k.key + " /写真/" + std::to_string(i)));
+    if (k.kind == kInt) { ASSERT_TRUE(WriteProfileInt(k.section, k.key, i * 1000 - 7)); }
+    if (k.kind == kString) { ASSERT_TRUE(WriteProfileString(k.section, k.key, std::string("値 ") + k.key + " /写真/" + std::to_string(i))); }
     if (k.kind == kBinary) {
       std::vector<uint8_t> v = Bytes(44, i);
       ASSERT_TRUE(WriteProfileBinary(k.section, k.key, v.data(), v.size()));
@@ -57,8 +57,8 @@ TEST(Settings, EveryKeyRoundTrips) {
   for (const Key& k : kKeys) {
     ++i;
     SCOPED_TRACE(std::string(k.section) + "/" + k.key);
-    if (k.kind == kInt) EXPECT_EQ(GetProfileInt(k.section, k.key, -1), i * 1000 - 7);
-    if (k.kind == kString) EXPECT_EQ(GetProfileString(k.section, k.key, "?"), std::string("値 ") + k.key + " /写真/" + std::to_string(i));
+    if (k.kind == kInt) { EXPECT_EQ(GetProfileInt(k.section, k.key, -1), i * 1000 - 7); }
+    if (k.kind == kString) { EXPECT_EQ(GetProfileString(k.section, k.key, "?"), std::string("値 ") + k.key + " /写真/" + std::to_string(i)); }
     if (k.kind == kBinary) {
       std::vector<uint8_t> v;
       EXPECT_TRUE(GetProfileBinary(k.section, k.key, v));

@@ -137,7 +137,7 @@ TEST(Writer, EmptyFirstIfdAndStalePointers) {
   EXPECT_EQ(link, 0u);
   for (auto [ifd, tag] : {std::pair{kIfd0, kTagGpsIfd}, std::pair{kIfdExif, kTagInteropIfd}})
     for (int k = 0; k < exif.GetEntryCount(ifd); ++k)
-      if (exif.GetEntry(ifd, k).wTag == tag) EXPECT_EQ(exif.GetEntry(ifd, k).dwValue, 0u) << std::hex << tag;
+      if (exif.GetEntry(ifd, k).wTag == tag) { EXPECT_EQ(exif.GetEntry(ifd, k).dwValue, 0u) << std::hex << tag; }
   // The Exif IFD comes right after the 0th IFD's values, and the block ends with it.
   uint32_t exifIfd = 0;
   for (int k = 0; k < exif.GetEntryCount(kIfd0); ++k)
