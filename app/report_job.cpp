@@ -113,7 +113,8 @@ bool RunReportJob(int nKind, const std::vector<std::string>& args) {
       out.m_fnProgress = [&progress](size_t nDone) { progress->Update(nDone); };
     }
     out.OutputFolder(strTarget, strOutFolder);
-    return true;
+    // An unreadable template wrote nothing: the job did not do its work.
+    return !out.m_bTemplateFailed;
   }
 
   if (!out.LoadTargetFile(true, strTarget)) return false;

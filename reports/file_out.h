@@ -46,6 +46,9 @@ class CFileOut : public CReportTable {
   // Called by the folder output after each JPEG entry it has dealt with (written,
   // skipped or failed): nDone entries so far. Empty: no progress.
   std::function<void(size_t nDone)> m_fnProgress;
+  // Set by the folder output when a level ended because the template could not be
+  // read (nothing of that level was written).
+  bool m_bTemplateFailed = false;
 
   // ---- reports of the current table ----
   // The built-in page, or with m_bUseTemplate the filled template; "" when the

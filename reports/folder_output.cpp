@@ -56,6 +56,7 @@ class CDirHandle {
 
 void CFileOut::OutputFolder(const std::string& strFolder, const std::string& strOutFolder) {
   size_t nDone = 0;
+  m_bTemplateFailed = false;
   OutputLevel(FolderPrefix(strFolder), FolderPrefix(strOutFolder), nDone);
 }
 
@@ -82,6 +83,7 @@ void CFileOut::OutputLevel(const std::string& strPrefix, const std::string& strO
         // Only an unreadable template gives nothing: the rest of this folder would
         // fail the same way.
         if (strReport.empty()) {
+          m_bTemplateFailed = true;
           if (m_fnProgress) m_fnProgress(++nDone);
           return;
         }

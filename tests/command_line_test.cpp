@@ -230,6 +230,11 @@ TEST_F(CCommandLineTest, FolderTargets) {
   WriteBytes(T("t.htm"), "[$Name]");
   EXPECT_EQ(Run({"-oht", T("pics"), T("t.htm"), T("tpl")}), 0);
   EXPECT_EQ(ReadBytes(T("tpl/p3.html")), "[p3.jpg]");
+
+  // Nothing written because the template cannot be read: the job failed and says so
+  // by its exit status.
+  EXPECT_EQ(Run({"-oht", T("pics"), T("missing.htm"), T("notpl")}), 1);
+  EXPECT_TRUE(FilesIn(T("notpl"), ".html").empty());
 }
 
 TEST_F(CCommandLineTest, ProgramRunsWithoutADisplay) {

@@ -175,6 +175,13 @@ TEST_F(CFolderOutputTest, UnreadableTemplateEndsEachLevel) {
   EXPECT_TRUE(FilesIn(tree.out).empty());
   EXPECT_GE(boxes.m_nCount, 1);
   EXPECT_LE(boxes.m_nCount, 3);  // once per level at most (src, sub, x.jpg)
+  EXPECT_TRUE(out.m_bTemplateFailed);
+  // The next walk with a readable template starts afresh.
+  WriteBytes(tree.dir.File("t.htm"), "[$Name]");
+  out.m_strTemplatePath = tree.dir.File("t.htm");
+  out.OutputFolder(tree.src, tree.out);
+  EXPECT_FALSE(out.m_bTemplateFailed);
+  EXPECT_EQ(ReadBytes(tree.out + "/e.html"), "[e.jpg]");
 }
 
 namespace {
