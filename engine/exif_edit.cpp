@@ -47,22 +47,31 @@ constexpr CGpsDefault kGpsDefaults[] = {
 };
 constexpr int kGpsDefaultCount = sizeof(kGpsDefaults) / sizeof(kGpsDefaults[0]);
 
-// True when the n bytes at dwArea are the value of entry k of IFD nIfd alone: they
-// overlap the header, no directory record, no other entry's value and not the
-// thumbnail. Only then may
-// a new value be written over them without changing something else as well.
-bool IsPrivateArea(const CMyExif& exif, uint32_t dwArea, size_t n, int nIfd, int k) {
+// True when the n bytes at dwArea belong to entry k of IFD nIfd alone: they overlap
+// neither the header, nor any other directory (its entry count, records and next-IFD
+// link), nor another entry's record or value, nor the thumbnail. bRecord: the bytes are
+// the entry's own 12-byte record (which lies in its own directory); otherwise they are
+// its out-of-line value, which must not touch its own directory either. Only then may
+// new bytes be written over them without changing something else as well (directories
+// of a malformed file can overlap one another).
+bool IsPrivateArea(const CMyExif& exif, uint32_t dwArea, size_t n, int nIfd, int k, bool bRecord = false) {
   auto overlaps = [&](uint64_t a, uint64_t len) { return a < dwArea + uint64_t(n) && dwArea < a + len; };
   if (overlaps(0, 8)) return false;
   CBlockReader rd(exif.m_block.data(), exif.GetBlockSize(), exif.IsBigEndian());
   uint32_t dwThumb = 0, dwThumbLength = 0;
   for (int i = 0; i < kIfdCount; ++i) {
+    // The records lie one after the other from just after the count.
+    const std::vector<uint32_t>& offsets = exif.m_arrOffsets[i];
+    if (!offsets.empty() && !(bRecord && i == nIfd) &&
+        overlaps(uint64_t(offsets.front()) - 2, 2 + 12 * uint64_t(offsets.size()) + 4))
+      return false;
     for (size_t j = 0; j < exif.m_arrEntries[i].size(); ++j) {
       const EXIFINFO& e = exif.m_arrEntries[i][j];
+      const bool bOwn = i == nIfd && static_cast<int>(j) == k;
       if (i == kIfd1 && e.wTag == kTagThumbOffset) dwThumb = rd.FieldU32(e.dwValue);
       if (i == kIfd1 && e.wTag == kTagThumbLength) dwThumbLength = rd.FieldU32(e.dwValue);
-      if (overlaps(exif.m_arrOffsets[i][j], 12)) return false;
-      if (i == nIfd && static_cast<int>(j) == k) continue;
+      if (!(bOwn && bRecord) && overlaps(exif.m_arrOffsets[i][j], 12)) return false;
+      if (bOwn && !bRecord) continue;
       if (IsInlineValue(e.wType, e.dwCount)) continue;
       if (overlaps(rd.FieldU32(e.dwValue), static_cast<uint64_t>(UnitSize(e.wType)) * e.dwCount)) return false;
     }
@@ -92,7 +101,7 @@ bool CMyExif::SetEntry(int nIfd, EXIFINFO entry, const uint8_t* pData, int k) {
   // A little-endian block takes a value of the same shape where it stands: the record
   // is rewritten, an out-of-line value of unchanged size overwritten in its area, and
   // nothing else of the block moves (so offsets inside a maker note stay valid).
-  if (!IsBigEndian() && rd.Has(nRec, 12)) {
+  if (!IsBigEndian() && rd.Has(nRec, 12) && IsPrivateArea(*this, nRec, 12, nIfd, k, true)) {
     const bool bOldInline = IsInlineValue(old.wType, old.dwCount);
     const uint64_t nOldSize = bOldInline ? 0 : static_cast<uint64_t>(UnitSize(old.wType)) * old.dwCount;
     if (bOldInline && nSize == 0) {

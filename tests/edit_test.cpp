@@ -134,6 +134,43 @@ TEST(Edit, SharedAreaIsNotOverwritten) {
   EXPECT_EQ(exif.GetTagValueText(kIfd0, 0x0110), "SharedText");
 }
 
+// A malformed value area that covers a directory's next-IFD link and the next
+// directory's entry count: written in place, the new text would cut off the 1st IFD.
+TEST(Edit, AreaOverADirectoryLinkIsNotOverwritten) {
+  CExifBuilder b(false);
+  // 0th IFD at 8 with two entries: its link lies at 34, the 1st IFD's count at 38.
+  b.Ifd(kIfd0).Short(0x0128, 2).Field(0x013B, kTypeAscii, 6, 8 + 2 + 12 * 2);
+  b.Ifd(kIfd1).Short(0x0103, 6);
+  CMyExif exif;
+  ASSERT_EQ(LoadJpeg(exif, b.Block()), 0);
+  ASSERT_EQ(exif.GetEntryCount(kIfd1), 1);
+  CValue v = AsciiValue(0x013B, "Kim12");
+  ASSERT_TRUE(exif.SetTagValue(kIfd0, v.e, false, v.Data()));
+  CMyExif again;
+  ASSERT_EQ(LoadJpeg(again, BlockOf(exif)), 0);
+  EXPECT_EQ(again.GetTagValueText(kIfd0, 0x013B), "Kim12");
+  ASSERT_EQ(again.GetEntryCount(kIfd1), 1);
+  EXPECT_EQ(again.GetTagValueText(kIfd1, 0x0103), "JPEG圧縮");
+}
+
+// Two pointers at one directory: its records belong to the Exif and the GPS table at
+// once, so rewriting a record in place would change the other table's entry unseen.
+TEST(Edit, SharedRecordIsNotOverwritten) {
+  CExifBuilder b(false);
+  const uint32_t kExifAt = 8 + 2 + 12 * 2 + 4;
+  b.Ifd(kIfd0).Field(kTagExifIfd, kTypeLong, 1, kExifAt).Field(kTagGpsIfd, kTypeLong, 1, kExifAt);
+  b.Ifd(kIfdExif).Short(0xA001, 1);
+  CMyExif exif;
+  ASSERT_EQ(LoadJpeg(exif, b.Block()), 0);
+  ASSERT_EQ(exif.GetTagValueText(kIfdGps, 0xA001), "1");
+  CValue v = MakeValue(0xA001, kTypeShort, 1, std::string("\xFF\xFF", 2));
+  ASSERT_TRUE(exif.SetTagValue(kIfdExif, v.e, false, v.Data()));
+  CMyExif again;
+  ASSERT_EQ(LoadJpeg(again, BlockOf(exif)), 0);
+  EXPECT_EQ(again.GetTagValueText(kIfdExif, 0xA001), "Uncalibrated");
+  EXPECT_EQ(again.GetTagValueText(kIfdGps, 0xA001), exif.GetTagValueText(kIfdGps, 0xA001));
+}
+
 TEST(Edit, SetTagValueFailuresChangeNothing) {
   CExifBuilder b(true);
   b.Ifd(kIfd0).Ascii(0x010F, "Maker").Short(0x0128, 2);
