@@ -104,9 +104,9 @@ bool RunReportJob(int nKind, const std::vector<std::string>& args) {
 
   if (nClass == 1) {
     out.m_nOutputType = kKinds[nKind].nOutputType;
+    // An empty output argument names no folder (it would otherwise become "/").
     std::string strOutFolder = StripTrailingSeparators(strOutput);
-    if (strOutFolder.empty()) strOutFolder.push_back('/');
-    if (!CreateFolderTree(strOutFolder)) return false;
+    if (strOutFolder.empty() || !CreateFolderTree(strOutFolder)) return false;
     std::unique_ptr<CProgressLine> progress;
     if (isatty(STDERR_FILENO)) {
       progress = std::make_unique<CProgressLine>(out.CountFolderImages(strTarget));

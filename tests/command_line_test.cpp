@@ -235,6 +235,12 @@ TEST_F(CCommandLineTest, FolderTargets) {
   // by its exit status.
   EXPECT_EQ(Run({"-oht", T("pics"), T("missing.htm"), T("notpl")}), 1);
   EXPECT_TRUE(FilesIn(T("notpl"), ".html").empty());
+
+  // An empty output argument names no folder: it must not become the root folder.
+  WriteBytes(T("pics/tagmira-empty-output-check.jpg"), Photo("E"));
+  EXPECT_EQ(Run({"-oc", T("pics"), ""}), 1);
+  EXPECT_FALSE(std::filesystem::exists("/tagmira-empty-output-check.csv"));
+  std::filesystem::remove("/tagmira-empty-output-check.csv");
 }
 
 TEST_F(CCommandLineTest, ProgramRunsWithoutADisplay) {
