@@ -119,6 +119,9 @@ struct CGesListEdit {
   int m_nEditRow = -1;   // the row of the last editor opened
   int m_nEditKind = 0;   // kEditorText, kEditorChoice or kEditorDate
   int m_nEditTag = -1;
+  // The drop-down's list part is open: it is a popup of the toolkit's own, so the focus
+  // leaves our windows while the user picks from it.
+  bool m_bComboDropped = false;
   // The list raises begin-label-edit only for clicks on the first column: a second,
   // slow click on the value cell of a selected row is recognised here.
   wxTimer m_slowClick;
@@ -164,6 +167,18 @@ void CGesList::BindEditHooks() {
       OnEditorKillFocus(*this, e.GetWindow());
     });
   }
+
+  ed.m_Combo->Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent& e) {
+    e.Skip();
+    m_pEdit->m_bComboDropped = true;
+  });
+  ed.m_Combo->Bind(wxEVT_COMBOBOX_CLOSEUP, [this](wxCommandEvent& e) {
+    e.Skip();
+    m_pEdit->m_bComboDropped = false;
+    // Picking closes the list part and the focus normally comes back to the combo; when
+    // it went elsewhere instead, the editor has been left.
+    OnEditorKillFocus(*this, nullptr);
+  });
 
   Bind(wxEVT_LIST_BEGIN_LABEL_EDIT, &CGesList::OnBeginLabelEdit, this);
   Bind(wxEVT_LIST_END_LABEL_EDIT, &CGesList::OnEndLabelEdit, this);
@@ -274,6 +289,7 @@ void OpenEditorAt(CGesList& list, int i, const wxPoint& pt) {
   switch (setup.nKind) {
     case kEditorChoice: {
       ed.m_nEditKind = kEditorChoice;
+      ed.m_bComboDropped = false;
       ed.m_Combo->Clear();
       for (const std::string& s : setup.items) ed.m_Combo->Append(wxString::FromUTF8(s));
       ed.m_Combo->SetSelection(setup.nSelect);
@@ -315,11 +331,13 @@ void OnEditorKillFocus(CGesList& list, wxWindow* pNext) {
   // Moving between the two pickers, or into a drop-down's own list or calendar, stays
   // inside the editor.
   if (IsInside(pNext, pEditor)) return;
+  if (pEditor == list.m_pEdit->m_Combo && list.m_pEdit->m_bComboDropped) return;
   // The focus event arrives while the focus is moving: write the value once the move
   // is complete, and only if the focus did not come back into the editor meanwhile.
   CGesList* pList = &list;
   list.CallAfter([pList, pEditor] {
     if (!pList->m_pEdit || pList->m_pEdit->OpenEditor() != pEditor) return;
+    if (pEditor == pList->m_pEdit->m_Combo && pList->m_pEdit->m_bComboDropped) return;
     if (IsInside(wxWindow::FindFocus(), pEditor)) return;
     CommitEdit(*pList);
   });
@@ -343,6 +361,7 @@ void CommitEdit(CGesList& list) {
       break;
     case kEditorChoice:
       ed.m_Combo->Hide();
+      ed.m_bComboDropped = false;
       r.nChoice = ed.m_Combo->GetSelection();
       r.strText = ed.m_Combo->GetStringSelection().utf8_string();
       break;

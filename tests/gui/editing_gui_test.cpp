@@ -268,6 +268,49 @@ TEST_F(EditingTest, EachEditorKindWritesItsValueAndTheSaveKeepsABackup) {
   EXPECT_EQ(saved.GetTagValueText(kIfd0, 0x0110), "Canon EOS 40D");
 }
 
+// The drop-down's list part is a popup of its own: opening it with a click on the
+// combo's button must not close the editor, and the picked item is what gets written.
+TEST_F(EditingTest, DropDownListOpensAndItsPickIsWritten) {
+  long nUnit = Row(kIfd0, "0x0128");
+  auto* pChoice = dynamic_cast<wxComboBox*>(ClickToEdit(nUnit));
+  ASSERT_TRUE(pChoice);
+  wxRect rc = pChoice->GetScreenRect();
+  wxUIActionSimulator sim;
+  sim.MouseMove(wxPoint(rc.GetRight() - 8, rc.y + rc.height / 2));  // the drop-down button
+  PumpEvents(50);
+  sim.MouseClick();
+  PumpEvents(300);
+  EXPECT_TRUE(pChoice->IsShown()) << "the editor closed when its list opened";
+  EXPECT_TRUE(m_pList->IsValueEditorOpen());
+  Screenshot("drop_down_open");
+  sim.Char(WXK_DOWN);
+  sim.Char(WXK_RETURN);  // picks the second item and closes the list part
+  PumpEvents(200);
+  FocusAway();
+  EXPECT_EQ(ShownEditor(m_pList), nullptr);
+  EXPECT_EQ(Value(Row(kIfd0, "0x0128")), "dot/cm(センチメートル)");
+  EXPECT_EQ(Utf8(m_pDlg->GetTitle()), "Tagmira*");
+  EXPECT_TRUE(Messages().empty());
+}
+
+// A file dropped while an editor is open replaces the shown file: the half-made edit
+// belongs to the old file and must not land in a row of the new one.
+TEST_F(EditingTest, DropWhileEditingLeavesTheNewFileAsItIs) {
+  auto* pEdit = dynamic_cast<wxTextCtrl*>(ClickToEdit(Row(kIfd0, "0x010F")));
+  ASSERT_TRUE(pEdit);
+  pEdit->ChangeValue(wxS("typed for the old file"));
+  std::string strOther = m_dir.File("other.jpg");
+  WriteBytes(strOther, ReadBytes(CorpusDir() + "/jpg/Nikon_D70.jpg"));
+  m_pDlg->HandleDroppedFiles({strOther});
+  PumpEvents(100);
+  EXPECT_EQ(ShownEditor(m_pList), nullptr);
+  FocusAway();
+  EXPECT_EQ(Value(Row(kIfd0, "0x010F")), "NIKON CORPORATION");
+  EXPECT_EQ(wxGetApp().m_exif.GetTagValueText(kIfd0, 0x010F), "NIKON CORPORATION");
+  EXPECT_EQ(Utf8(m_pDlg->GetTitle()), "Tagmira");
+  EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(EditingTest, BadNumbersAndRefusedChangesWriteNothing) {
   long nX = Row(kIfd0, "0x011A");
   auto* pEdit = dynamic_cast<wxTextCtrl*>(ClickToEdit(nX));
