@@ -236,6 +236,9 @@ void CTagmiraDlg::ApplyToolTipSwitch() {
 // ---- opening a file and filling the list ----
 
 void CTagmiraDlg::OpenImageFile(const std::string& strPath) {
+  // An editor still open belongs to the file being replaced: its rows are going, and
+  // its value must not land in a row of the next file.
+  if (m_pList) m_pList->EndValueEditor(false);
   CMyExif& exif = Exif();
   if (!exif.IsEmpty()) exif.Clear();
 
