@@ -52,11 +52,20 @@ bool CFileCommands::OverwriteSave() {
   return true;
 }
 
-bool CFileCommands::SaveAs(const std::string& strChosen) {
+std::string MakeReplaceQuestion(const std::string& strPath) {
+  return "「" + std::filesystem::path(strPath).filename().string() + "」は既に存在します。\r\n置き換えますか？";
+}
+
+bool CFileCommands::SaveAs(const std::string& strChosen, bool bAskBeforeReplacing) {
   if (m_exif.IsEmpty() || strChosen.empty()) return false;
   // The same file under another spelling is saved in place: writing it as a separate
   // target would read and replace one file at the same time.
-  bool bOk = IsSameFile(strChosen, m_exif.GetFilePath()) ? m_exif.SaveFile() : m_exif.SaveFile(strChosen);
+  const bool bSameFile = IsSameFile(strChosen, m_exif.GetFilePath());
+  std::error_code ec;
+  if (bAskBeforeReplacing && !bSameFile && std::filesystem::exists(strChosen, ec) &&
+      AskQuestion(MakeReplaceQuestion(strChosen), kMbYesNo) != kIdYes)
+    return false;
+  bool bOk = bSameFile ? m_exif.SaveFile() : m_exif.SaveFile(strChosen);
   if (!bOk) ShowError(kWriteErrorText);
   return bOk;
 }

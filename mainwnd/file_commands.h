@@ -27,6 +27,8 @@ class CMainWindowView {
 extern const char* const kSaveQuestionText;
 extern const char* const kDeleteExifQuestionText;
 extern const char* const kProgramCaption;  // "Tagmira"
+// The question before save as replaces an existing file: "「name」は既に存在します。..."
+std::string MakeReplaceQuestion(const std::string& strPath);
 
 class CFileCommands {
  public:
@@ -38,8 +40,10 @@ class CFileCommands {
   // the file was written.
   bool OverwriteSave();
   // Save as, after the file dialog returned strChosen: another file gets the whole new
-  // file and becomes the engine's file; the open file itself is saved in place.
-  bool SaveAs(const std::string& strChosen);
+  // file and becomes the engine's file; the open file itself is saved in place. With
+  // bAskBeforeReplacing (the name was completed after the dialog, which could not ask)
+  // another file that exists already is replaced only when the user agrees.
+  bool SaveAs(const std::string& strChosen, bool bAskBeforeReplacing = false);
   // Delete Exif: asks, cuts the Exif segment out of the file, then runs New.
   void DeleteExif();
   // Add GPS: the default GPS IFD, the list refilled and scrolled to its end, the caption

@@ -170,8 +170,11 @@ void CTagmiraDlg::OnFileSaveAs() {
                    wxString::FromUTF8(kJpegFilter), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   if (dlg.ShowModal() != wxID_OK) return;
   wxFileName chosen(dlg.GetPath());
-  if (!chosen.HasExt()) chosen.SetExt(wxS("jpg"));  // the default extension
-  m_pCommands->Commands().SaveAs(chosen.GetFullPath().utf8_string());
+  // The default extension; the dialog asked about the name without it, so replacing a
+  // file of the completed name is asked here.
+  const bool bCompleted = !chosen.HasExt();
+  if (bCompleted) chosen.SetExt(wxS("jpg"));
+  m_pCommands->Commands().SaveAs(chosen.GetFullPath().utf8_string(), bCompleted);
 }
 
 void CTagmiraDlg::OnDeleteExif() {

@@ -210,6 +210,33 @@ TEST_F(FileCommandsTest, SaveAs) {
   EXPECT_EQ(g_shown[0].text, "書き込みエラー");
 }
 
+// A name completed with the default extension after the dialog may name a file that
+// exists: it is replaced only when the user says so.
+TEST_F(FileCommandsTest, SaveAsAsksBeforeReplacingACompletedName) {
+  EditMake("New");
+  CFakeView view(m_exif);
+  std::string other = m_dir.File("other.jpg");
+  const std::string kOther = "other file";
+  WriteBytes(other, kOther);
+  g_answers = {kIdNo};
+  EXPECT_FALSE(CFileCommands(m_exif, view).SaveAs(other, true));
+  ASSERT_EQ(g_shown.size(), 1u);
+  EXPECT_EQ(g_shown[0].text, "「other.jpg」は既に存在します。\r\n置き換えますか？");
+  EXPECT_EQ(g_shown[0].caption, "確認");
+  EXPECT_EQ(g_shown[0].style, kMbYesNo | kMbIconQuestion);
+  EXPECT_EQ(ReadBytes(other), kOther);
+  EXPECT_EQ(m_exif.GetFilePath(), m_strPath);
+
+  g_answers = {kIdYes};
+  ASSERT_TRUE(CFileCommands(m_exif, view).SaveAs(other, true));
+  EXPECT_EQ(MakeOf(other), "New");
+  // A new name and the open file itself need no question.
+  g_shown.clear();
+  ASSERT_TRUE(CFileCommands(m_exif, view).SaveAs(m_dir.File("third.jpg"), true));
+  ASSERT_TRUE(CFileCommands(m_exif, view).SaveAs(m_exif.GetFilePath(), true));
+  EXPECT_TRUE(g_shown.empty());
+}
+
 TEST_F(FileCommandsTest, DeleteExif) {
   CFakeView view(m_exif);
   g_answers = {kIdNo};
