@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,7 +117,14 @@ bool WriteWholeFile(const std::string& strPath, std::string_view data) {
 static ReplaceHook g_replaceHook = nullptr;
 void SetReplaceFileHook(ReplaceHook hook) { g_replaceHook = hook; }
 
-bool ReplaceFileContent(const std::string& strPath, std::string_view data) {
+bool ReplaceFileContent(const std::string& strLinkPath, std::string_view data) {
+  // A symbolic link is followed: the file it names is replaced and the link stays,
+  // instead of the link itself turning into a separate copy.
+  std::string strPath = strLinkPath;
+  if (char* pReal = realpath(strLinkPath.c_str(), nullptr)) {
+    strPath = pReal;
+    free(pReal);
+  }
   struct stat st;
   if (stat(strPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   // The original must be writable for us, as an in-place rewrite would require.

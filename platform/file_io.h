@@ -51,7 +51,8 @@ bool WriteWholeFile(const std::string& strPath, std::string_view data);
 
 // Replaces the content of an existing file so that a failure part-way leaves the
 // original intact: the data goes to a temporary file in the same folder, is flushed,
-// gets the original's permissions and is renamed over the original.
+// gets the original's permissions and is renamed over the original. A symbolic link
+// is followed: the file it names is replaced and the link stays.
 bool ReplaceFileContent(const std::string& strPath, std::string_view data);
 
 // Test seam: when set, ReplaceFileContent calls it after writing the temporary file and

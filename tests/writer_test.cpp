@@ -374,6 +374,27 @@ TEST(Writer, FailedSaveLeavesTheFileAlone) {
   EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
+// A photo opened through a symbolic link is rewritten where the link points; the link
+// stays a link (and DeleteExif does the same).
+TEST(Writer, SaveThroughALinkRewritesThePhoto) {
+  CTempDir dir;
+  const std::string photo = dir.File("photo.jpg"), link = dir.File("link.jpg");
+  WriteBytes(photo, MakeJpeg(ArtistBlock(false, "Someone")));
+  fs::create_symlink("photo.jpg", link);
+  CMyExif exif;
+  ASSERT_EQ(exif.LoadFile(link), 0);
+  ASSERT_TRUE(SetArtist(exif, "Changed"));
+  ASSERT_TRUE(exif.SaveFile());
+  EXPECT_TRUE(fs::is_symlink(link));
+  CMyExif reread;
+  ASSERT_EQ(reread.LoadFile(photo), 0);
+  EXPECT_EQ(reread.GetTagValueText(kIfd0, 0x013B), "Changed");
+  ASSERT_TRUE(exif.DeleteExif());
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(reread.LoadFile(photo), 2);
+  EXPECT_EQ(FilesIn(dir.Path()), 2u);
+}
+
 // Damaged input: every byte of a built block flipped in turn, and the block cut at
 // every length. Whatever loads must go through the edit operations without reading
 // outside the block, and every rebuilt block must read back as its tables say.
