@@ -311,6 +311,30 @@ TEST_F(EditingTest, DropWhileEditingLeavesTheNewFileAsItIs) {
   EXPECT_TRUE(Messages().empty());
 }
 
+// Closing with changes, Yes to saving, then Cancel at the backup question: the window
+// closes all the same and the file is left as it was.
+TEST_F(EditingTest, CloseWithYesThenCancelledSaveStillCloses) {
+  auto* pEdit = dynamic_cast<wxTextCtrl*>(ClickToEdit(Row(kIfd0, "0x010F")));
+  ASSERT_TRUE(pEdit);
+  pEdit->ChangeValue(wxS("Changed"));
+  FocusAway();
+  ASSERT_EQ(Utf8(m_pDlg->GetTitle()), "Tagmira*");
+  wxWindow* pDlg = m_pDlg;
+  QueueAnswers({kIdYes, kIdCancel});
+  EXPECT_TRUE(m_pDlg->CloseWindow(true));
+  m_pDlg = nullptr;
+  PumpEvents(50);
+  EXPECT_FALSE(wxTopLevelWindows.Find(pDlg));
+  ASSERT_EQ(Messages().size(), 2u);
+  EXPECT_EQ(Messages()[0].strText, "ファイルが変更されています\r\n上書き保存しますか？\r\n");
+  EXPECT_EQ(Messages()[1].strText,
+            "上書き保存します。\r\nバックアップを作成する場合は「はい」を\r\nバックアップを作成しない場合は「いいえ」の"
+            "ボタンを押してください。");
+  EXPECT_EQ(Messages()[1].nStyle, kMbYesNoCancel | kMbIconQuestion);
+  EXPECT_EQ(ReadBytes(m_strPath), m_strOriginal);
+  EXPECT_FALSE(std::filesystem::exists(m_strPath + ".bak"));
+}
+
 TEST_F(EditingTest, BadNumbersAndRefusedChangesWriteNothing) {
   long nX = Row(kIfd0, "0x011A");
   auto* pEdit = dynamic_cast<wxTextCtrl*>(ClickToEdit(nX));
