@@ -14,9 +14,11 @@ std::string SetupIniPath(const std::string& strFileName) {
     // Stay where we are; relative paths are then taken from the starting folder.
   }
   std::string strIni = strFolder + strFileName;
-  // Beside the executable when that folder is writable (or the file already is),
-  // otherwise in the user's configuration folder.
-  if (access(strFolder.c_str(), W_OK) != 0 && access(strIni.c_str(), W_OK) != 0) {
+  // Beside the executable when that folder is writable, otherwise in the user's
+  // configuration folder.
+  // Every write replaces the file through a temporary file beside it, so the folder
+  // itself must be writable.
+  if (access(strFolder.c_str(), W_OK) != 0) {
     std::string strBase;
     if (const char* x = getenv("XDG_CONFIG_HOME"); x && *x) {
       strBase = x;

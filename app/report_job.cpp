@@ -68,11 +68,6 @@ std::string DefaultFileOutput(const std::string& strTarget, const char* pszExten
 
 // The report would replace the photo it is made from (a TIFF named .html, or the
 // photo given as its own output): refused, the photo is worth more than its report.
-bool IsSameFile(const std::string& a, const std::string& b) {
-  struct stat sa, sb;
-  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 }  // namespace
 
 bool RunReportJob(int nKind, const std::vector<std::string>& args) {

@@ -6,6 +6,7 @@
 #include "app/message_box.h"
 #include "engine/exif.h"
 #include "mainwnd/tag_edit.h"
+#include "platform/file_io.h"
 
 const char* const kSaveQuestionText =
     "上書き保存します。\r\nバックアップを作成する場合は「はい」を\r\nバックアップを作成しない場合は「いいえ」のボタンを押してください。";
@@ -19,12 +20,6 @@ const char* const kWriteErrorText = "書き込みエラー";
 const char* const kGpsAddedText = "GPS情報を追加しました。";
 const char* const kGpsFailedText = "GPS情報を追加出来ませんでした。";
 }  // namespace
-
-bool IsSameFile(const std::string& a, const std::string& b) {
-  if (a == b) return true;
-  std::error_code ec;
-  return std::filesystem::equivalent(a, b, ec) && !ec;
-}
 
 void CFileCommands::New() {
   if (m_view.GetRowCount() == 0) return;

@@ -194,6 +194,12 @@ bool CopyFileExclusive(const std::string& strFrom, const std::string& strTo) {
   return ok;
 }
 
+bool IsSameFile(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  struct stat sa, sb;
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 bool CreateFolderTree(const std::string& strPath) {
   if (strPath.empty()) return false;
   std::string strPart;

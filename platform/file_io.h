@@ -64,6 +64,10 @@ void SetReplaceFileHook(ReplaceHook hook);
 // errno tells why (EEXIST when the target exists); a partial target is removed.
 bool CopyFileExclusive(const std::string& strFrom, const std::string& strTo);
 
+// True when both names lead to the same existing file (same device and inode), or are
+// the same text.
+bool IsSameFile(const std::string& a, const std::string& b);
+
 // Creates a folder and every missing parent. True when it exists afterwards.
 bool CreateFolderTree(const std::string& strPath);
 
