@@ -179,7 +179,8 @@ void CTagmiraDlg::OnFileSaveAs() {
 
 void CTagmiraDlg::OnDeleteExif() {
   InitCommands();
-  if (m_pList) m_pList->EndValueEditor(false);
+  // The value being typed is written first: answering No must not lose it.
+  if (m_pList) m_pList->EndValueEditor(true);
   m_pCommands->Commands().DeleteExif();
 }
 

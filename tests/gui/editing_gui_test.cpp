@@ -335,6 +335,24 @@ TEST_F(EditingTest, CloseWithYesThenCancelledSaveStillCloses) {
   EXPECT_FALSE(std::filesystem::exists(m_strPath + ".bak"));
 }
 
+// Delete Exif asks first; an edit still open is written before the question, so No
+// keeps it.
+TEST_F(EditingTest, DeleteExifAnsweredNoKeepsTheOpenEdit) {
+  auto* pEdit = dynamic_cast<wxTextCtrl*>(ClickToEdit(Row(kIfd0, "0x010F")));
+  ASSERT_TRUE(pEdit);
+  pEdit->ChangeValue(wxS("Kept"));
+  QueueAnswers({kIdNo});
+  m_pDlg->OnDeleteExif();
+  PumpEvents(100);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].strText, "\r\nこの操作を実行すると上書き保存され、元に戻せませんが実行しますか？\t");
+  EXPECT_EQ(Messages()[0].nStyle, kMbYesNo | kMbIconQuestion);
+  EXPECT_EQ(ShownEditor(m_pList), nullptr);
+  EXPECT_EQ(Value(Row(kIfd0, "0x010F")), "Kept");
+  EXPECT_EQ(Utf8(m_pDlg->GetTitle()), "Tagmira*");
+  EXPECT_EQ(ReadBytes(m_strPath), m_strOriginal);
+}
+
 TEST_F(EditingTest, BadNumbersAndRefusedChangesWriteNothing) {
   long nX = Row(kIfd0, "0x011A");
   auto* pEdit = dynamic_cast<wxTextCtrl*>(ClickToEdit(nX));
