@@ -1,20 +1,85 @@
 // libFuzzer target: load arbitrary bytes as a file, render every entry, build the
-// text report. Any out-of-bounds read, hang or crash is a bug.
+// text report; then edit the model in memory (rebuild, replace and add a text, add the
+// GPS IFD), copy out the maker note and the thumbnail, and check that the rebuilt
+// block loads back into the same directories. Any out-of-bounds read, hang, crash or
+// rebuilt block that does not read back is a bug.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "engine/exif.h"
 #include "reports/report_table.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  CMyExif exif;
-  if (exif.LoadBuffer(data, size, "fuzz.jpg") != 0) return 0;
+namespace {
+
+void RenderAll(CMyExif& exif) {
   std::string texts[2];
   for (int i = 0; i < kIfdCount; ++i)
     for (int k = 0; k < exif.GetEntryCount(i); ++k) exif.GetTagText(i, k, texts);
   exif.GetMapPosition();
+}
+
+// A rebuilt block must load back with the same tags in the same directories.
+void CheckReadsBack(const CMyExif& exif) {
+  if (exif.GetEntryCount(kIfd0) == 0) return;  // nothing reaches the other directories then
+  std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE1};
+  const uint32_t nLen = exif.GetBlockSize() + 8;
+  jpeg.push_back(static_cast<uint8_t>(nLen >> 8));
+  jpeg.push_back(static_cast<uint8_t>(nLen & 0xFF));
+  jpeg.insert(jpeg.end(), {'E', 'x', 'i', 'f', 0, 0});
+  jpeg.insert(jpeg.end(), exif.GetBlock(), exif.GetBlock() + exif.GetBlockSize());
+  jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+  CMyExif back;
+  if (back.LoadBuffer(jpeg.data(), jpeg.size(), "back.jpg") != 0) __builtin_trap();
+  for (int i = 0; i < kIfdCount; ++i) {
+    if (back.GetEntryCount(i) != exif.GetEntryCount(i)) __builtin_trap();
+    for (int k = 0; k < exif.GetEntryCount(i); ++k) {
+      const EXIFINFO& a = exif.GetEntry(i, k);
+      const EXIFINFO& b = back.GetEntry(i, k);
+      if (a.wTag != b.wTag || a.wType != b.wType || a.dwCount != b.dwCount || a.dwValue != b.dwValue) __builtin_trap();
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  CMyExif exif;
+  if (exif.LoadBuffer(data, size, "fuzz.jpg") != 0) return 0;
+  RenderAll(exif);
   CReportTable table;
   table.FillRows(exif, 0);
   std::string report = table.MakeTextReport();
-  return report.empty() ? 1 : 0;
+  if (report.empty()) return 0;
+
+  std::vector<uint8_t> bytes;
+  exif.GetMakerNote(bytes);
+  exif.GetThumbnail(bytes);
+  if (exif.IsTiff()) return 0;
+
+  // A short (inline) and a long text, then the default GPS IFD.
+  CMyExif edited = exif;
+  EXIFINFO e{0x013B, kTypeAscii, 3, 0};
+  std::memcpy(&e.dwValue, "Ab", 3);
+  if (edited.SetTagValue(kIfd0, e, true, nullptr)) {
+    RenderAll(edited);
+    CheckReadsBack(edited);
+  }
+  static const char kLong[] = "A longer artist name";
+  EXIFINFO l{0x013B, kTypeAscii, sizeof(kLong), 0};
+  if (edited.SetTagValue(kIfd0, l, true, reinterpret_cast<const uint8_t*>(kLong))) CheckReadsBack(edited);
+  if (edited.AddGpsIfd()) {
+    RenderAll(edited);
+    CheckReadsBack(edited);
+  }
+  edited.GetMakerNote(bytes);
+  edited.GetThumbnail(bytes);
+
+  CMyExif rebuilt = exif;
+  if (rebuilt.RebuildBlock(0)) {
+    RenderAll(rebuilt);
+    CheckReadsBack(rebuilt);
+  }
+  return 0;
 }
