@@ -427,6 +427,9 @@ void CTagmiraDlg::OnCharHook(wxKeyEvent& event) {
 
 bool CTagmiraDlg::CloseWindow(bool bCheck) {
   if (m_bClosing) return true;
+  // An editor still open holds the user's latest change: it is written first, so that
+  // the check below sees it (the close box and the exit item take no focus from it).
+  if (bCheck && m_pList) m_pList->EndValueEditor(true);
   if (bCheck && IsModified()) {
     int nAnswer = ShowMessage(kCloseQuestion, "確認", kMbYesNoCancel | kMbIconQuestion);
     if (nAnswer == kIdCancel) return false;

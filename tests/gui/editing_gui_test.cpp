@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
+#include <functional>
 #include <map>
 
+#include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -351,6 +353,47 @@ TEST_F(EditingTest, DeleteExifAnsweredNoKeepsTheOpenEdit) {
   EXPECT_EQ(Value(Row(kIfd0, "0x010F")), "Kept");
   EXPECT_EQ(Utf8(m_pDlg->GetTitle()), "Tagmira*");
   EXPECT_EQ(ReadBytes(m_strPath), m_strOriginal);
+}
+
+// Closing while an editor is open: its value is written first, so the first change of
+// a file is asked about like any other (exit button, the exit item, the close box).
+TEST_F(EditingTest, ClosingWritesTheOpenEditFirstAndAsks) {
+  struct Way {
+    const char* name;
+    std::function<void(CTagmiraDlg*)> close;
+  };
+  const Way ways[] = {
+      {"exit button",
+       [](CTagmiraDlg* p) {
+         wxCommandEvent click(wxEVT_BUTTON, kIdExitButton);
+         click.SetEventObject(p->m_pBtnExit);
+         p->m_pBtnExit->GetEventHandler()->ProcessEvent(click);
+       }},
+      {"exit item",
+       [](CTagmiraDlg* p) {
+         wxCommandEvent item(wxEVT_MENU, ToToolkitId(kCmdExit));
+         item.SetEventObject(p);
+         p->GetEventHandler()->ProcessEvent(item);
+       }},
+      {"close box", [](CTagmiraDlg* p) { p->Close(false); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    OpenCopyOf("Canon_40D.jpg");
+    m_pDlg->SetTitle(wxS("Tagmira"));
+    ClearMessages();
+    auto* pEdit = dynamic_cast<wxTextCtrl*>(ClickToEdit(Row(kIfd0, "0x010F")));
+    ASSERT_TRUE(pEdit);
+    pEdit->ChangeValue(wxS("Typed"));
+    QueueAnswers({kIdCancel});
+    way.close(m_pDlg);
+    PumpEvents(100);
+    ASSERT_TRUE(wxTopLevelWindows.Find(m_pDlg));
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].strText, "ファイルが変更されています\r\n上書き保存しますか？\r\n");
+    EXPECT_EQ(Value(Row(kIfd0, "0x010F")), "Typed");
+    EXPECT_EQ(Utf8(m_pDlg->GetTitle()), "Tagmira*");
+  }
 }
 
 TEST_F(EditingTest, BadNumbersAndRefusedChangesWriteNothing) {
