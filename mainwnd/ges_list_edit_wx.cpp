@@ -143,6 +143,7 @@ void BeginEditAt(CGesList& list, long i);
 void OnRowsLeftDown(CGesList& list, wxMouseEvent& e);
 void OnRowsLeftUp(CGesList& list, wxMouseEvent& e);
 void OnRowsDoubleClick(CGesList& list, wxMouseEvent& e);
+void OnRowsKeyDown(CGesList& list, wxKeyEvent& e);
 void OnSlowClick(CGesList& list);
 void OpenEditorAt(CGesList& list, int i, const wxPoint& pt);
 void CommitEdit(CGesList& list);
@@ -188,6 +189,7 @@ void CGesList::BindEditHooks() {
     w->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) { OnRowsLeftDown(*this, e); });
     w->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) { OnRowsLeftUp(*this, e); });
     w->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) { OnRowsDoubleClick(*this, e); });
+    w->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) { OnRowsKeyDown(*this, e); });
   }
   inner.push_back(this);
   for (wxWindow* w : inner) {
@@ -264,6 +266,17 @@ void OnRowsDoubleClick(CGesList& list, wxMouseEvent& e) {
   e.Skip();
   list.m_pEdit->m_slowClick.Stop();
   list.m_pEdit->m_nClickItem = -1;
+}
+
+// F2 asks for the focused row's editor, as the toolkit's own label editing would (the
+// list does not raise begin-label-edit for it).
+void OnRowsKeyDown(CGesList& list, wxKeyEvent& e) {
+  if (e.GetKeyCode() != WXK_F2 || e.HasAnyModifiers()) {
+    e.Skip();
+    return;
+  }
+  long i = list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+  if (i >= 0) BeginEditAt(list, i);
 }
 
 void OnSlowClick(CGesList& list) {

@@ -396,6 +396,36 @@ TEST_F(EditingTest, ClosingWritesTheOpenEditFirstAndAsks) {
   }
 }
 
+// F2 on the focused row asks for its editor like the slow second click: it opens when
+// the pointer is over that row's value cell.
+TEST_F(EditingTest, F2OpensTheEditorUnderThePointer) {
+  long nModel = Row(kIfd0, "0x0110");
+  wxRect rc;
+  ASSERT_TRUE(m_pList->GetSubItemRect(nModel, 2, rc, wxLIST_RECT_LABEL));
+  wxUIActionSimulator sim;
+  sim.MouseMove(m_pList->ClientToScreen(wxPoint(rc.x + 20, rc.y + rc.height / 2)));
+  PumpEvents(50);
+  sim.MouseClick();  // selects the row and gives the list the focus
+  PumpEvents(900);
+  ASSERT_EQ(ShownEditor(m_pList), nullptr);
+  sim.Char(WXK_F2);
+  PumpEvents(200);
+  auto* pEdit = dynamic_cast<wxTextCtrl*>(ShownEditor(m_pList));
+  ASSERT_TRUE(pEdit);
+  EXPECT_EQ(Utf8(pEdit->GetValue()), "Canon EOS 40D");
+  FocusAway();
+  EXPECT_EQ(ShownEditor(m_pList), nullptr);
+  // Over the tag-name cell F2 opens nothing.
+  ASSERT_TRUE(m_pList->GetSubItemRect(nModel, 1, rc, wxLIST_RECT_LABEL));
+  sim.MouseMove(m_pList->ClientToScreen(wxPoint(rc.x + 20, rc.y + rc.height / 2)));
+  PumpEvents(50);
+  sim.MouseClick();
+  PumpEvents(900);
+  sim.Char(WXK_F2);
+  PumpEvents(200);
+  EXPECT_EQ(ShownEditor(m_pList), nullptr);
+}
+
 TEST_F(EditingTest, BadNumbersAndRefusedChangesWriteNothing) {
   long nX = Row(kIfd0, "0x011A");
   auto* pEdit = dynamic_cast<wxTextCtrl*>(ClickToEdit(nX));
