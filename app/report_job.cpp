@@ -3,7 +3,6 @@
 #include <chrono>
 #include <memory>
 #include <cstdio>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/app_helpers.h"
@@ -65,9 +64,6 @@ std::string DefaultFileOutput(const std::string& strTarget, const char* pszExten
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return strTarget + pszExtension;
   return strTarget.substr(0, dot) + pszExtension;
 }
-
-// The report would replace the photo it is made from (a TIFF named .html, or the
-// photo given as its own output): refused, the photo is worth more than its report.
 }  // namespace
 
 bool RunReportJob(int nKind, const std::vector<std::string>& args) {
@@ -113,6 +109,8 @@ bool RunReportJob(int nKind, const std::vector<std::string>& args) {
   }
 
   if (!out.LoadTargetFile(true, strTarget)) return false;
+  // A report that would replace the photo it is made from (a TIFF named .html, or the
+  // photo given as its own output) is refused: the photo is worth more than its report.
   if (IsSameFile(strTarget, strOutput)) return false;
   if (nKind == kReportOdm) return out.WriteOdmFile(strOutput);
   std::string strReport;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iconv.h>
 #include <memory>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -12,7 +13,9 @@ namespace {
 
 std::mutex g_mutex;
 std::string g_strCodePage = "CP932";
-unsigned g_nGeneration = 1;  // bumped on every change so threads drop stale converters
+// Bumped (under the mutex) on every change so threads drop stale converters; read
+// without the lock on every conversion, which is the hot path of folder jobs.
+std::atomic<unsigned> g_nGeneration{1};
 
 // One pair of converters per thread: iconv_t is not safe to share between threads.
 struct Converters {
@@ -29,12 +32,12 @@ struct Converters {
 
 Converters& ThreadConverters() {
   thread_local Converters conv;
+  if (conv.nGeneration == g_nGeneration.load(std::memory_order_acquire)) return conv;
   std::string strName;
   unsigned nGen;
   {
     std::lock_guard<std::mutex> lock(g_mutex);
-    nGen = g_nGeneration;
-    if (conv.nGeneration == nGen) return conv;
+    nGen = g_nGeneration.load(std::memory_order_relaxed);
     strName = g_strCodePage;
   }
   conv.Close();
