@@ -6,9 +6,9 @@
 #include <wx/stattext.h>
 
 #include "app/command_line.h"
-#include "app/tagmira_app_wx.h"
-#include "app/ui_font_wx.h"
-#include "app/wx_text_wx.h"
+#include "gui/ui_shared_wx.h"
+#include "gui/ui_font_wx.h"
+#include "gui/wx_text_wx.h"
 
 // Caption ids 1058 to 1064, syntax ids 1065 to 1071.
 constexpr int kIdFirstCaption = 1058;

@@ -9,7 +9,7 @@
 #include "app/app_helpers.h"
 #include "app/command_line.h"
 #include "app/gui_entry.h"
-#include "app/settings.h"
+#include "platform/settings.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "app/app_helpers.h"
+#include "platform/paths.h"
 #include "app/command_line.h"
 #include "platform/file_io.h"
 #include "reports/file_out.h"
@@ -93,8 +93,8 @@ bool RunReportJob(int nKind, const std::vector<std::string>& args) {
     out.m_bUseTemplate = false;
   }
 
+  out.m_nOutputType = kKinds[nKind].nOutputType;
   if (nClass == 1) {
-    out.m_nOutputType = kKinds[nKind].nOutputType;
     // An empty output argument names no folder (it would otherwise become "/").
     std::string strOutFolder = StripTrailingSeparators(strOutput);
     if (strOutFolder.empty() || !CreateFolderTree(strOutFolder)) return false;
@@ -112,16 +112,7 @@ bool RunReportJob(int nKind, const std::vector<std::string>& args) {
   // A report that would replace the photo it is made from (a TIFF named .html, or the
   // photo given as its own output) is refused: the photo is worth more than its report.
   if (IsSameFile(strTarget, strOutput)) return false;
-  if (nKind == kReportOdm) return out.WriteOdmFile(strOutput);
-  std::string strReport;
-  switch (nKind) {
-    case kReportText: strReport = out.MakeTextReport(); break;
-    case kReportHtml:
-    case kReportTemplate: strReport = out.MakeHtmlReport(); break;
-    default: strReport = out.MakeCsvReport(); break;
-  }
-  // An unreadable template leaves nothing to write; an empty file would only replace
-  // an earlier good report.
-  if (strReport.empty()) return false;
-  return WriteReportFile(strOutput, strReport);
+  // An unreadable template leaves nothing to write, and nothing is written: an empty
+  // file would only replace an earlier good report.
+  return out.WriteReport(strOutput) == CFileOut::kWritten;
 }

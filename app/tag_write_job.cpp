@@ -2,39 +2,13 @@
 // Changes or adds one text tag of the 0th IFD of a JPEG file and rewrites the file,
 // optionally after copying it to a backup name. It shows nothing; the result says
 // whether the file was written.
-#include <cstring>
-
-#include "app/backup.h"
+#include "platform/backup.h"
 #include "app/command_line.h"
 #include "engine/exif.h"
-#include "platform/codepage.h"
+#include "mainwnd/tag_edit.h"
 #include "platform/file_io.h"
 
 namespace {
-
-// How Data is stored for a tag.
-enum TextForm {
-  kCodePageText,  // ASCII: the text in the code page and a zero byte
-  kUtf16Text,     // BYTE: little-endian UTF-16 and a zero character (the XP tags)
-};
-
-struct CWritableTag {
-  uint16_t wTag;
-  TextForm form;
-};
-
-constexpr CWritableTag kWritableTags[] = {
-    {0x010E, kCodePageText},  // ImageDescription
-    {0x010F, kCodePageText},  // Make
-    {0x0110, kCodePageText},  // Model
-    {0x0131, kCodePageText},  // Software
-    {0x013B, kCodePageText},  // Artist
-    {0x9C9B, kUtf16Text},     // XPTitle
-    {0x9C9C, kUtf16Text},     // XPComment
-    {0x9C9D, kUtf16Text},     // XPAuthor
-    {0x9C9E, kUtf16Text},     // XPKeywords
-    {0x9C9F, kUtf16Text},     // XPSubject
-};
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -60,17 +34,6 @@ bool ParseTagId(const std::string& strText, uint16_t& wTag) {
   return true;
 }
 
-// The value bytes of Data for a tag's form, terminator included.
-std::string TextBytes(const std::string& strData, TextForm form) {
-  if (form == kCodePageText) return ToCodePage(strData) + std::string(1, '\0');
-  std::string out;
-  for (char16_t c : Utf8ToUtf16(strData)) {
-    out.push_back(static_cast<char>(c & 0xFF));
-    out.push_back(static_cast<char>(c >> 8));
-  }
-  return out + std::string(2, '\0');
-}
-
 }  // namespace
 
 bool RunTagWriteJob(const std::vector<std::string>& args) {
@@ -81,10 +44,7 @@ bool RunTagWriteJob(const std::vector<std::string>& args) {
 
   uint16_t wTag;
   if (!ParseTagId(args[2], wTag)) return false;
-  const CWritableTag* pTag = nullptr;
-  for (const CWritableTag& t : kWritableTags)
-    if (t.wTag == wTag) pTag = &t;
-  if (!pTag) return false;
+  if (!IsCommandLineTag(wTag)) return false;
 
   CMyExif exif;
   {
@@ -93,17 +53,12 @@ bool RunTagWriteJob(const std::vector<std::string>& args) {
     if (exif.LoadFile(&file) != 0) return false;
   }
 
-  const std::string strBytes = TextBytes(args[3], pTag->form);
-  EXIFINFO entry;
-  entry.wTag = wTag;
-  entry.wType = pTag->form == kCodePageText ? kTypeAscii : kTypeByte;
-  entry.dwCount = static_cast<uint32_t>(strBytes.size());
-  const uint8_t* pData = reinterpret_cast<const uint8_t*>(strBytes.data());
-  if (strBytes.size() <= 4) {
-    std::memcpy(&entry.dwValue, strBytes.data(), strBytes.size());
-    pData = nullptr;
-  }
-  if (!exif.SetTagValue(kIfd0, entry, true, pData)) return false;
+  // Data is what the editor's edit box would hold: the same conversion makes the entry.
+  EditorResult text;
+  text.strText = args[3];
+  EditedValue value;
+  if (ConvertEditorValue(wTag, text, value) != kConvertOk) return false;
+  if (!exif.SetTagValue(kIfd0, value.info, true, value.data.empty() ? nullptr : value.data.data())) return false;
 
   // The backup is made once the change is known to apply, just before the rewrite.
   std::string strBackup;

@@ -4,11 +4,11 @@
 
 #include <wx/tooltip.h>
 
-#include "app/app_art_wx.h"
 #include "app/cmd_help_dlg_wx.h"
 #include "app/gui_entry.h"
-#include "app/message_box.h"
-#include "app/message_box_wx.h"
+#include "platform/abort.h"
+#include "platform/message_box.h"
+#include "gui/message_box_wx.h"
 #include "imaging/my_image_wx.h"
 #include "mainwnd/tagmira_dlg_wx.h"
 
@@ -50,12 +50,10 @@ void CTagmiraApp::InitShared() {
   InitImageHandlers();
   SetMessageHook(WxMessageHook);
   SetPumpHook(PumpOneGuiMessage);
-  m_hbrBack = wxBrush(BackColour());
 }
 
-// Start-up in the order the program has always had: the settings path and the command
-// line were handled before the module was loaded (tagmira's main), so what is left is
-// the brush, the cursors and the main window.
+// The settings path and the command line were handled before the module was loaded
+// (tagmira's main); what is left is the main window, or the option list of "-?".
 bool CTagmiraApp::OnInit() {
   SetStartMode(g_nStartMode, g_args);
   InitShared();
@@ -64,9 +62,7 @@ bool CTagmiraApp::OnInit() {
     dlg.ShowModal();
     return false;
   }
-  m_hCursor1 = MakeOpenHandCursor();
-  m_hCursor2 = MakeClosedHandCursor();
-  auto* pDlg = new CTagmiraDlg();
+  auto* pDlg = new CTagmiraDlg(m_exif);
   SetTopWindow(pDlg);
   pDlg->InitDialog(m_args);
   pDlg->Show();

@@ -6,7 +6,7 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
-#include "app/wx_text_wx.h"
+#include "gui/wx_text_wx.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "app/backup.h"
-#include "app/message_box.h"
+#include "platform/backup.h"
+#include "platform/message_box.h"
 #include "engine/exif.h"
-#include "mainwnd/tag_edit.h"
+#include "mainwnd/main_table.h"
 #include "platform/file_io.h"
 
 const char* const kSaveQuestionText =
@@ -86,6 +86,6 @@ bool CFileCommands::AddGps() {
   m_view.FillTagList();
   m_view.ScrollToLastRow();
   ShowDone(kGpsAddedText);
-  m_view.SetCaption(MarkModifiedCaption(m_view.GetCaption()));
+  m_view.SetCaption(MarkCaptionModified(m_view.GetCaption()));
   return true;
 }

@@ -54,7 +54,3 @@ class CFileCommands {
   CMyExif& m_exif;
   CMainWindowView& m_view;
 };
-
-// True when both paths name the same file: the same text, or the same file reached by
-// another spelling (relative path, link).
-bool IsSameFile(const std::string& a, const std::string& b);

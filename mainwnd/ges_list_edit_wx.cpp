@@ -1,8 +1,6 @@
-// The tag list's in-place editing: three editors over the value cell (an edit box, a
-// drop-down list, a date picker beside a time picker), opened by a slow second click
-// on a selected row, and written back when the editor loses the focus or the list is
-// scrolled. What each row opens and how the value becomes bytes is tag_edit.h's; this
-// file places the controls and watches the focus.
+// CGesListEdit: the value editors of the tag list (see the header).
+#include "mainwnd/ges_list_edit_wx.h"
+
 #include <algorithm>
 #include <ctime>
 
@@ -15,9 +13,10 @@
 #include <wx/timectrl.h>
 #include <wx/timer.h>
 
-#include "app/message_box.h"
+#include "platform/message_box.h"
 #include "engine/exif.h"
 #include "mainwnd/tag_edit.h"
+#include "mainwnd/ges_list_wx.h"
 #include "mainwnd/tagmira_dlg_wx.h"
 
 namespace {
@@ -59,12 +58,9 @@ time_t ToTimeT(const wxDateTime& d) {
   return mktime(&tm);
 }
 
-// Binds fn to the kill-focus event of w and of every window inside it: focus events do
-// not travel up to the parent, and the pickers are built of several windows.
-template <class Fn>
-void BindKillFocusDeep(wxWindow* w, Fn fn) {
-  w->Bind(wxEVT_KILL_FOCUS, fn);
-  for (wxWindow* c : w->GetChildren()) BindKillFocusDeep(c, fn);
+
+bool IsRowSelected(const CGesList& list, long i) {
+  return i >= 0 && (list.GetItemState(i, wxLIST_STATE_SELECTED) & wxLIST_STATE_SELECTED);
 }
 
 }  // namespace
@@ -110,317 +106,272 @@ class CDateSetDlg : public wxPanel {
   wxTimePickerCtrl* m_pTime;
 };
 
-// The editing state of the list.
-struct CGesListEdit {
-  CMyCombo* m_Combo = nullptr;
-  CMyEdit* m_Edit = nullptr;
-  CDateSetDlg* m_DateDlg = nullptr;
-  int m_nEditItem = -1;  // the row whose editor is open, -1 when none is
-  int m_nEditRow = -1;   // the row of the last editor opened
-  int m_nEditKind = 0;   // kEditorText, kEditorChoice or kEditorDate
-  int m_nEditTag = -1;
-  // The drop-down's list part is open: it is a popup of the toolkit's own, so the focus
-  // leaves our windows while the user picks from it.
-  bool m_bComboDropped = false;
-  // The list raises begin-label-edit only for clicks on the first column: a second,
-  // slow click on the value cell of a selected row is recognised here.
-  wxTimer m_slowClick;
-  long m_nClickItem = -1;  // the selected row pressed on, waiting for the release
-
-  wxWindow* OpenEditor() const {
-    if (m_nEditItem < 0) return nullptr;
-    switch (m_nEditKind) {
-      case kEditorChoice: return m_Combo;
-      case kEditorDate: return m_DateDlg;
-      default: return m_Edit;
-    }
-  }
-};
-
-namespace {
-void OnEditorKillFocus(CGesList& list, wxWindow* pNext);
-void BeginEditAt(CGesList& list, long i);
-void OnRowsLeftDown(CGesList& list, wxMouseEvent& e);
-void OnRowsLeftUp(CGesList& list, wxMouseEvent& e);
-void OnRowsDoubleClick(CGesList& list, wxMouseEvent& e);
-void OnRowsKeyDown(CGesList& list, wxKeyEvent& e);
-void OnSlowClick(CGesList& list);
-void OpenEditorAt(CGesList& list, int i, const wxPoint& pt);
-void CommitEdit(CGesList& list);
-bool IsEditorOpen(const CGesList& list) { return list.m_pEdit && list.m_pEdit->m_nEditItem >= 0; }
-}  // namespace
-
-void CGesList::BindEditHooks() {
+CGesListEdit::CGesListEdit(CGesList& list) : m_list(list) {
   // The rows live in an inner window (and the header in another) that receive the
   // wheel and the scroll events; they are the list's children before our editors.
-  std::vector<wxWindow*> inner(GetChildren().begin(), GetChildren().end());
-  m_pEdit = new CGesListEdit;
-  CGesListEdit& ed = *m_pEdit;
-  const wxFont font = GetFont();
-  ed.m_Combo = new CMyCombo(this, font);
-  ed.m_Edit = new CMyEdit(this, font);
-  ed.m_DateDlg = new CDateSetDlg(this);
-  for (wxWindow* w : {static_cast<wxWindow*>(ed.m_Combo), static_cast<wxWindow*>(ed.m_Edit),
-                      static_cast<wxWindow*>(ed.m_DateDlg)}) {
+  std::vector<wxWindow*> inner(list.GetChildren().begin(), list.GetChildren().end());
+  const wxFont font = list.GetFont();
+  m_Combo = new CMyCombo(&list, font);
+  m_Edit = new CMyEdit(&list, font);
+  m_DateDlg = new CDateSetDlg(&list);
+  for (wxWindow* w : {static_cast<wxWindow*>(m_Combo), static_cast<wxWindow*>(m_Edit),
+                      static_cast<wxWindow*>(m_DateDlg)}) {
     w->Hide();
-    BindKillFocusDeep(w, [this](wxFocusEvent& e) {
-      e.Skip();
-      OnEditorKillFocus(*this, e.GetWindow());
-    });
+    BindKillFocusDeep(w);
   }
+  m_Combo->Bind(wxEVT_COMBOBOX_DROPDOWN, &CGesListEdit::OnComboDropDown, this);
+  m_Combo->Bind(wxEVT_COMBOBOX_CLOSEUP, &CGesListEdit::OnComboCloseUp, this);
 
-  ed.m_Combo->Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent& e) {
-    e.Skip();
-    m_pEdit->m_bComboDropped = true;
-  });
-  ed.m_Combo->Bind(wxEVT_COMBOBOX_CLOSEUP, [this](wxCommandEvent& e) {
-    e.Skip();
-    m_pEdit->m_bComboDropped = false;
-    // Picking closes the list part and the focus normally comes back to the combo; when
-    // it went elsewhere instead, the editor has been left.
-    OnEditorKillFocus(*this, nullptr);
-  });
-
-  Bind(wxEVT_LIST_BEGIN_LABEL_EDIT, &CGesList::OnBeginLabelEdit, this);
-  Bind(wxEVT_LIST_END_LABEL_EDIT, &CGesList::OnEndLabelEdit, this);
-  ed.m_slowClick.SetOwner(this);
-  Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnSlowClick(*this); }, ed.m_slowClick.GetId());
+  list.Bind(wxEVT_LIST_BEGIN_LABEL_EDIT, &CGesListEdit::OnBeginLabelEdit, this);
+  m_timer.SetOwner(this);
+  Bind(wxEVT_TIMER, &CGesListEdit::OnSlowClickTimer, this, m_timer.GetId());
   for (wxWindow* w : inner) {
-    w->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) { OnRowsLeftDown(*this, e); });
-    w->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) { OnRowsLeftUp(*this, e); });
-    w->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) { OnRowsDoubleClick(*this, e); });
-    w->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) { OnRowsKeyDown(*this, e); });
+    w->Bind(wxEVT_LEFT_DOWN, &CGesListEdit::OnRowsLeftDown, this);
+    w->Bind(wxEVT_LEFT_UP, &CGesListEdit::OnRowsLeftUp, this);
+    w->Bind(wxEVT_LEFT_DCLICK, &CGesListEdit::OnRowsDoubleClick, this);
+    w->Bind(wxEVT_KEY_DOWN, &CGesListEdit::OnRowsKeyDown, this);
   }
-  inner.push_back(this);
+  inner.push_back(&list);
   for (wxWindow* w : inner) {
-    w->Bind(wxEVT_MOUSEWHEEL, &CGesList::OnListMouseWheel, this);
+    w->Bind(wxEVT_MOUSEWHEEL, &CGesListEdit::OnWheel, this);
     for (const auto& t : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP,
                           wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
                           wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
-      w->Bind(t, &CGesList::OnListScroll, this);
+      w->Bind(t, &CGesListEdit::OnScroll, this);
   }
 }
 
-void CGesList::ReleaseEditHooks() {
-  delete m_pEdit;  // the controls themselves are children of the list
-  m_pEdit = nullptr;
+CGesListEdit::~CGesListEdit() {
+  m_timer.Stop();
+  m_nEditItem = -1;
+  // The editors go first, while the focus events they send on the way still find us.
+  for (wxWindow* w : {static_cast<wxWindow*>(m_Combo), static_cast<wxWindow*>(m_Edit),
+                      static_cast<wxWindow*>(m_DateDlg)})
+    delete w;
 }
 
-void CGesList::OnBeginLabelEdit(wxListEvent& event) {
-  // The list's own label editor never opens; the value cell gets one of ours.
+// Focus events do not travel up to the parent, and the pickers are built of several
+// windows: every window inside an editor reports its own.
+void CGesListEdit::BindKillFocusDeep(wxWindow* w) {
+  w->Bind(wxEVT_KILL_FOCUS, &CGesListEdit::OnKillFocus, this);
+  for (wxWindow* c : w->GetChildren()) BindKillFocusDeep(c);
+}
+
+void CGesListEdit::OnKillFocus(wxFocusEvent& e) {
+  e.Skip();
+  OnEditorKillFocus(e.GetWindow());
+}
+
+void CGesListEdit::OnComboDropDown(wxCommandEvent& e) {
+  e.Skip();
+  m_bComboDropped = true;
+}
+
+void CGesListEdit::OnComboCloseUp(wxCommandEvent& e) {
+  e.Skip();
+  m_bComboDropped = false;
+  // Picking closes the list part and the focus normally comes back to the combo; when
+  // it went elsewhere instead, the editor has been left.
+  OnEditorKillFocus(nullptr);
+}
+
+// Scrolling the list or turning the wheel writes an open editor's value first.
+void CGesListEdit::OnWheel(wxMouseEvent& e) {
+  Commit();
+  e.Skip();
+}
+
+void CGesListEdit::OnScroll(wxScrollWinEvent& e) {
+  Commit();
+  e.Skip();
+}
+
+wxWindow* CGesListEdit::OpenEditor() const {
+  if (m_nEditItem < 0) return nullptr;
+  switch (m_nEditKind) {
+    case kEditorChoice: return m_Combo;
+    case kEditorDate: return m_DateDlg;
+    default: return m_Edit;
+  }
+}
+
+void CGesListEdit::OnBeginLabelEdit(wxListEvent& event) {
   event.Veto();
-  BeginEditAt(*this, event.GetIndex());
+  BeginEditAt(event.GetIndex());
 }
-
-namespace {
 
 // The row whose value cell is under the mouse, or -1.
-long ValueCellUnderMouse(CGesList& list) {
-  const wxPoint pt = list.ScreenToClient(wxGetMousePosition());
-  const long nTop = std::max(0L, list.GetTopItem());
-  const long nEnd = std::min(static_cast<long>(list.GetItemCount()), nTop + list.GetCountPerPage() + 2);
+long CGesListEdit::ValueCellUnderMouse() const {
+  const wxPoint pt = m_list.ScreenToClient(wxGetMousePosition());
+  const long nTop = std::max(0L, m_list.GetTopItem());
+  const long nEnd = std::min(static_cast<long>(m_list.GetItemCount()), nTop + m_list.GetCountPerPage() + 2);
   for (long i = nTop; i < nEnd; ++i) {
     wxRect rc;
-    if (list.GetSubItemRect(i, 2, rc, wxLIST_RECT_LABEL) && rc.Contains(pt)) return i;
+    if (m_list.GetSubItemRect(i, 2, rc, wxLIST_RECT_LABEL) && rc.Contains(pt)) return i;
   }
   return -1;
 }
 
 // Begin-label-edit for row i: an editor opens only when the mouse is over the row's
 // value cell; the row is deselected then, editable or not.
-void BeginEditAt(CGesList& list, long i) {
-  if (!list.m_pEdit || IsEditorOpen(list)) return;
-  const CReportTable& table = list.GetOwnerDlg()->GetTable();
+void CGesListEdit::BeginEditAt(long i) {
+  if (IsOpen()) return;
+  const CReportTable& table = m_list.GetOwnerDlg()->GetTable();
   if (i < 0 || static_cast<size_t>(i) >= table.GetRowCount()) return;
   wxRect rc;
-  if (!list.GetSubItemRect(i, 2, rc, wxLIST_RECT_LABEL)) return;
-  if (!rc.Contains(list.ScreenToClient(wxGetMousePosition()))) return;
-  list.SetItemState(i, 0, wxLIST_STATE_SELECTED);
-  OpenEditorAt(list, static_cast<int>(i), rc.GetTopLeft());
+  if (!m_list.GetSubItemRect(i, 2, rc, wxLIST_RECT_LABEL)) return;
+  if (!rc.Contains(m_list.ScreenToClient(wxGetMousePosition()))) return;
+  m_list.SetItemState(i, 0, wxLIST_STATE_SELECTED);
+  OpenEditorAt(static_cast<int>(i), rc.GetTopLeft());
 }
 
-// Mouse on the rows: a press on the value cell of a row that is already selected, and
-// its release there, start the slow-click wait; a double click or a press elsewhere
-// cancels it.
-void OnRowsLeftDown(CGesList& list, wxMouseEvent& e) {
+void CGesListEdit::OnRowsLeftDown(wxMouseEvent& e) {
   e.Skip();
-  CGesListEdit& ed = *list.m_pEdit;
-  ed.m_slowClick.Stop();
-  long i = ValueCellUnderMouse(list);
-  bool bSelected = i >= 0 && (list.GetItemState(i, wxLIST_STATE_SELECTED) & wxLIST_STATE_SELECTED);
-  ed.m_nClickItem = (bSelected && !e.ShiftDown() && !e.ControlDown()) ? i : -1;
+  m_timer.Stop();
+  long i = ValueCellUnderMouse();
+  m_slowClick.OnPress(i, IsRowSelected(m_list, i), e.ShiftDown() || e.ControlDown());
 }
 
-void OnRowsLeftUp(CGesList& list, wxMouseEvent& e) {
+void CGesListEdit::OnRowsLeftUp(wxMouseEvent& e) {
   e.Skip();
-  CGesListEdit& ed = *list.m_pEdit;
-  if (ed.m_nClickItem >= 0 && ValueCellUnderMouse(list) == ed.m_nClickItem)
-    ed.m_slowClick.StartOnce(wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC) > 0
-                                 ? wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC)
-                                 : 500);
-  else
-    ed.m_nClickItem = -1;
+  if (!m_slowClick.OnRelease(ValueCellUnderMouse())) return;
+  int nMs = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
+  m_timer.StartOnce(nMs > 0 ? nMs : 500);
 }
 
-void OnRowsDoubleClick(CGesList& list, wxMouseEvent& e) {
+void CGesListEdit::OnRowsDoubleClick(wxMouseEvent& e) {
   e.Skip();
-  list.m_pEdit->m_slowClick.Stop();
-  list.m_pEdit->m_nClickItem = -1;
+  m_timer.Stop();
+  m_slowClick.Cancel();
 }
 
 // F2 asks for the focused row's editor, as the toolkit's own label editing would (the
 // list does not raise begin-label-edit for it).
-void OnRowsKeyDown(CGesList& list, wxKeyEvent& e) {
+void CGesListEdit::OnRowsKeyDown(wxKeyEvent& e) {
   if (e.GetKeyCode() != WXK_F2 || e.HasAnyModifiers()) {
     e.Skip();
     return;
   }
-  long i = list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
-  if (i >= 0) BeginEditAt(list, i);
+  long i = m_list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+  if (i >= 0) BeginEditAt(i);
 }
 
-void OnSlowClick(CGesList& list) {
-  CGesListEdit& ed = *list.m_pEdit;
-  long i = ed.m_nClickItem;
-  ed.m_nClickItem = -1;
-  if (i >= 0 && (list.GetItemState(i, wxLIST_STATE_SELECTED) & wxLIST_STATE_SELECTED)) BeginEditAt(list, i);
+void CGesListEdit::OnSlowClickTimer(wxTimerEvent&) {
+  long i = m_slowClick.OnTimer();
+  if (IsRowSelected(m_list, i)) BeginEditAt(i);
 }
 
-void OpenEditorAt(CGesList& list, int i, const wxPoint& pt) {
-  CGesListEdit& ed = *list.m_pEdit;
-  const CReportTable& table = list.GetOwnerDlg()->GetTable();
+void CGesListEdit::OpenEditorAt(int i, const wxPoint& pt) {
+  const CReportTable& table = m_list.GetOwnerDlg()->GetTable();
   const std::string& strValue = table.m_aColText[2][i];
   const uint16_t wTag = RowTagId(table.m_aColText[0][i]);
-  ed.m_nEditTag = wTag;
+  m_nEditTag = wTag;
   bool bDateError = false;
   EditorSetup setup = SetupEditor(wTag, strValue, &bDateError);
   if (bDateError) {
-    ShowMessage(kBadDateText, "エラー", kMbOk | kMbIconError);
+    ShowError(kBadDateText);
     return;
   }
-  const wxSize size = ed.m_DateDlg->GetSize();
+  const wxSize size = m_DateDlg->GetSize();
   switch (setup.nKind) {
     case kEditorChoice: {
-      ed.m_nEditKind = kEditorChoice;
-      ed.m_bComboDropped = false;
-      ed.m_Combo->Clear();
-      for (const std::string& s : setup.items) ed.m_Combo->Append(wxString::FromUTF8(s));
-      ed.m_Combo->SetSelection(setup.nSelect);
-      int nH = std::max(size.y, ed.m_Combo->GetBestSize().y);
-      ed.m_Combo->SetSize(pt.x, pt.y, std::max(size.x, ed.m_Combo->GetBestSize().x), nH);
-      ed.m_Combo->Show();
-      ed.m_Combo->SetFocus();
+      m_nEditKind = kEditorChoice;
+      m_bComboDropped = false;
+      m_Combo->Clear();
+      for (const std::string& s : setup.items) m_Combo->Append(wxString::FromUTF8(s));
+      m_Combo->SetSelection(setup.nSelect);
+      int nH = std::max(size.y, m_Combo->GetBestSize().y);
+      m_Combo->SetSize(pt.x, pt.y, std::max(size.x, m_Combo->GetBestSize().x), nH);
+      m_Combo->Show();
+      m_Combo->SetFocus();
       break;
     }
     case kEditorDate: {
-      ed.m_nEditKind = kEditorDate;
-      ed.m_DateDlg->Move(pt);
+      m_nEditKind = kEditorDate;
+      m_DateDlg->Move(pt);
       wxDateTime dt = ToWxDateTime(setup.tDate);
-      ed.m_DateDlg->m_pDate->SetValue(dt);
-      ed.m_DateDlg->m_pTime->SetValue(dt);
-      ed.m_DateDlg->Show();
-      ed.m_DateDlg->m_pDate->SetFocus();
+      m_DateDlg->m_pDate->SetValue(dt);
+      m_DateDlg->m_pTime->SetValue(dt);
+      m_DateDlg->Show();
+      m_DateDlg->m_pDate->SetFocus();
       break;
     }
     case kEditorText: {
-      ed.m_nEditKind = kEditorText;
-      ed.m_Edit->SetSize(pt.x, pt.y, size.x, std::max(size.y, ed.m_Edit->GetBestSize().y));
-      ed.m_Edit->ChangeValue(wxString::FromUTF8(setup.strText));
-      ed.m_Edit->DiscardEdits();
-      ed.m_Edit->Show();
-      ed.m_Edit->SetFocus();
-      ed.m_Edit->SetInsertionPointEnd();
+      m_nEditKind = kEditorText;
+      m_Edit->SetSize(pt.x, pt.y, size.x, std::max(size.y, m_Edit->GetBestSize().y));
+      m_Edit->ChangeValue(wxString::FromUTF8(setup.strText));
+      m_Edit->DiscardEdits();
+      m_Edit->Show();
+      m_Edit->SetFocus();
+      m_Edit->SetInsertionPointEnd();
       break;
     }
     default:
       return;  // not editable: the row just stays deselected
   }
-  ed.m_nEditRow = ed.m_nEditItem = i;
+  m_nEditRow = m_nEditItem = i;
 }
 
-void OnEditorKillFocus(CGesList& list, wxWindow* pNext) {
-  wxWindow* pEditor = list.m_pEdit ? list.m_pEdit->OpenEditor() : nullptr;
+void CGesListEdit::OnEditorKillFocus(wxWindow* pNext) {
+  wxWindow* pEditor = OpenEditor();
   if (!pEditor || !pEditor->IsShown()) return;
   // Moving between the two pickers, or into a drop-down's own list or calendar, stays
   // inside the editor.
   if (IsInside(pNext, pEditor)) return;
-  if (pEditor == list.m_pEdit->m_Combo && list.m_pEdit->m_bComboDropped) return;
+  if (pEditor == m_Combo && m_bComboDropped) return;
   // The focus event arrives while the focus is moving: write the value once the move
   // is complete, and only if the focus did not come back into the editor meanwhile.
-  CGesList* pList = &list;
-  list.CallAfter([pList, pEditor] {
-    if (!pList->m_pEdit || pList->m_pEdit->OpenEditor() != pEditor) return;
-    if (pEditor == pList->m_pEdit->m_Combo && pList->m_pEdit->m_bComboDropped) return;
+  CallAfter([this, pEditor] {
+    if (OpenEditor() != pEditor) return;
+    if (pEditor == m_Combo && m_bComboDropped) return;
     if (IsInside(wxWindow::FindFocus(), pEditor)) return;
-    CommitEdit(*pList);
+    Commit();
   });
 }
 
 // Closes the open editor and writes its value; nothing when no editor is open.
-void CommitEdit(CGesList& list) {
-  if (!list.m_pEdit) return;
-  CGesListEdit& ed = *list.m_pEdit;
-  CTagmiraDlg* pOwner = list.GetOwnerDlg();
-  if (ed.m_nEditItem == -1) return;
-  const int nTag = ed.m_nEditTag;
+void CGesListEdit::Commit() {
+  if (m_nEditItem == -1) return;
+  CTagmiraDlg* pOwner = m_list.GetOwnerDlg();
+  const int nTag = m_nEditTag;
   // Reset first: hiding the editor moves the focus, and that must not commit again.
-  ed.m_nEditItem = -1;
+  m_nEditItem = -1;
   EditorResult r;
-  switch (ed.m_nEditKind) {
+  switch (m_nEditKind) {
     case kEditorDate:
-      ed.m_DateDlg->Hide();
-      r.tDate = ToTimeT(ed.m_DateDlg->m_pDate->GetValue());
-      r.tTime = ToTimeT(ed.m_DateDlg->m_pTime->GetValue());
+      m_DateDlg->Hide();
+      r.tDate = ToTimeT(m_DateDlg->m_pDate->GetValue());
+      r.tTime = ToTimeT(m_DateDlg->m_pTime->GetValue());
       break;
     case kEditorChoice:
-      ed.m_Combo->Hide();
-      ed.m_bComboDropped = false;
-      r.nChoice = ed.m_Combo->GetSelection();
-      r.strText = ed.m_Combo->GetStringSelection().utf8_string();
+      m_Combo->Hide();
+      m_bComboDropped = false;
+      r.nChoice = m_Combo->GetSelection();
+      r.strText = m_Combo->GetStringSelection().utf8_string();
       break;
     default:
-      ed.m_Edit->Hide();
-      r.strText = ed.m_Edit->GetValue().utf8_string();
+      m_Edit->Hide();
+      r.strText = m_Edit->GetValue().utf8_string();
       break;
   }
   const CReportTable& table = pOwner->GetTable();
-  if (ed.m_nEditRow < 0 || static_cast<size_t>(ed.m_nEditRow) >= table.GetRowCount()) return;
-  const int nIfd = static_cast<int>(table.m_aRowKind[ed.m_nEditRow]);
+  if (m_nEditRow < 0 || static_cast<size_t>(m_nEditRow) >= table.GetRowCount()) return;
+  const int nIfd = static_cast<int>(table.m_aRowKind[m_nEditRow]);
   if (CommitEditorValue(pOwner->Exif(), nIfd, static_cast<uint16_t>(nTag), r)) {
     pOwner->FillTagList();
     pOwner->SetModified();
   }
 }
 
-}  // namespace
-
-void CGesList::OnEndLabelEdit(wxListEvent& event) { event.Veto(); }
-
-void CGesList::OnListMouseWheel(wxMouseEvent& event) {
-  CommitEdit(*this);
-  event.Skip();
-}
-
-void CGesList::OnListScroll(wxScrollWinEvent& event) {
-  CommitEdit(*this);
-  event.Skip();
-}
-
-void CGesList::OnListSetFocus(wxFocusEvent& event) { event.Skip(); }
-void CGesList::OnListKillFocus(wxFocusEvent& event) { event.Skip(); }
-
-bool CGesList::IsValueEditorOpen() const { return IsEditorOpen(*this); }
-
-bool CGesList::EndValueEditor(bool bCommit) {
-  if (!IsEditorOpen(*this)) return false;
+bool CGesListEdit::End(bool bCommit) {
+  if (!IsOpen()) return false;
   if (bCommit) {
-    CommitEdit(*this);
+    Commit();
   } else {
-    CGesListEdit& ed = *m_pEdit;
-    ed.m_nEditItem = -1;
-    ed.m_Combo->Hide();
-    ed.m_Edit->Hide();
-    ed.m_DateDlg->Hide();
+    m_nEditItem = -1;
+    m_Combo->Hide();
+    m_Edit->Hide();
+    m_DateDlg->Hide();
   }
   return true;
 }

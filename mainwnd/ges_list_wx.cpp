@@ -1,6 +1,7 @@
-// CGesList: the virtual tag list of the main window. It keeps only an item count; the
-// texts come from the window's row tables, heading rows are drawn yellow on green.
-#include "app/wx_text_wx.h"
+#include "mainwnd/ges_list_wx.h"
+
+#include "gui/wx_text_wx.h"
+#include "mainwnd/ges_list_edit_wx.h"
 #include "mainwnd/main_table.h"
 #include "mainwnd/tagmira_dlg_wx.h"
 
@@ -10,10 +11,11 @@ CGesList::CGesList(CTagmiraDlg* pOwner, wxWindow* pParent, wxWindowID id, const 
       m_pOwner(pOwner) {
   m_attrHeading.SetTextColour(wxColour(255, 255, 100));
   m_attrHeading.SetBackgroundColour(wxColour(50, 150, 100));
-  BindEditHooks();
+  m_pEdit = new CGesListEdit(*this);
 }
 
-CGesList::~CGesList() { ReleaseEditHooks(); }
+// The editors themselves are children of the list, destroyed with it.
+CGesList::~CGesList() { delete m_pEdit; }
 
 wxString CGesList::OnGetItemText(long nItem, long nColumn) const {
   const CReportTable& t = m_pOwner->GetTable();
@@ -33,3 +35,6 @@ std::vector<int> CGesList::GetSelectedRows() const {
   while ((n = GetNextItem(n, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1) rows.push_back(static_cast<int>(n));
   return rows;
 }
+
+bool CGesList::EndValueEditor(bool bCommit) { return m_pEdit && m_pEdit->End(bCommit); }
+bool CGesList::IsValueEditorOpen() const { return m_pEdit && m_pEdit->IsOpen(); }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/settings.h"
+#include "platform/settings.h"
 #include "engine/exif.h"
 #include "platform/file_io.h"
 #include "platform/str_format.h"

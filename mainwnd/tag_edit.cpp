@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <span>
 
-#include "app/app_helpers.h"
-#include "app/message_box.h"
+#include "platform/str_format.h"
+#include "platform/message_box.h"
 #include "engine/exif_format.h"
 #include "platform/codepage.h"
 
@@ -187,6 +187,7 @@ struct EditableTag {
   int nKind;
   std::span<const char* const> items;  // drop-down choices
   ConvertFn convert;
+  bool bCommandLine = false;  // a 0th-IFD text the command line's -w may write
 };
 
 const EditableTag kEditableTags[] = {
@@ -195,23 +196,23 @@ const EditableTag kEditableTags[] = {
     {0x0003, kEditorChoice, kLongitudeRefItems, ConvertGpsRef},        // GPSLongitudeRef
     {0x0004, kEditorText, {}, ConvertDegrees},                         // GPSLongitude
     {0x0006, kEditorText, {}, ConvertAltitude},                        // GPSAltitude
-    {0x010E, kEditorText, {}, ConvertAsciiText},                       // ImageDescription
-    {0x010F, kEditorText, {}, ConvertAsciiText},                       // Make
-    {0x0110, kEditorText, {}, ConvertAsciiText},                       // Model
+    {0x010E, kEditorText, {}, ConvertAsciiText, true},                     // ImageDescription
+    {0x010F, kEditorText, {}, ConvertAsciiText, true},                     // Make
+    {0x0110, kEditorText, {}, ConvertAsciiText, true},                     // Model
     {0x011A, kEditorText, {}, ConvertResolution},                      // XResolution
     {0x011B, kEditorText, {}, ConvertResolution},                      // YResolution
     {0x0128, kEditorChoice, kResolutionUnitItems, ConvertResolutionUnit},  // ResolutionUnit
-    {0x0131, kEditorText, {}, ConvertAsciiText},                       // Software
+    {0x0131, kEditorText, {}, ConvertAsciiText, true},                     // Software
     {0x0132, kEditorDate, {}, ConvertDateTime},                        // DateTime
-    {0x013B, kEditorText, {}, ConvertAsciiText},                       // Artist
+    {0x013B, kEditorText, {}, ConvertAsciiText, true},                     // Artist
     {0x9003, kEditorDate, {}, ConvertDateTime},                        // DateTimeOriginal
     {0x9004, kEditorDate, {}, ConvertDateTime},                        // DateTimeDigitized
     {0x9286, kEditorText, {}, ConvertUserComment},                     // UserComment
-    {0x9C9B, kEditorText, {}, ConvertXpText},                          // XPTitle
-    {0x9C9C, kEditorText, {}, ConvertXpText},                          // XPComment
-    {0x9C9D, kEditorText, {}, ConvertXpText},                          // XPAuthor
-    {0x9C9E, kEditorText, {}, ConvertXpText},                          // XPKeywords
-    {0x9C9F, kEditorText, {}, ConvertXpText},                          // XPSubject
+    {0x9C9B, kEditorText, {}, ConvertXpText, true},                        // XPTitle
+    {0x9C9C, kEditorText, {}, ConvertXpText, true},                        // XPComment
+    {0x9C9D, kEditorText, {}, ConvertXpText, true},                        // XPAuthor
+    {0x9C9E, kEditorText, {}, ConvertXpText, true},                        // XPKeywords
+    {0x9C9F, kEditorText, {}, ConvertXpText, true},                        // XPSubject
     {0xA210, kEditorChoice, kResolutionUnitItems, ConvertResolutionUnit},  // FocalPlaneResolutionUnit
 };
 
@@ -228,6 +229,11 @@ int ClampToInt(int64_t v) {
 }
 
 }  // namespace
+
+bool IsCommandLineTag(uint16_t wTag) {
+  const EditableTag* t = FindEditable(wTag);
+  return t && t->bCommandLine;
+}
 
 int EditorKindOfTag(uint16_t wTag) {
   const EditableTag* t = FindEditable(wTag);
@@ -361,10 +367,4 @@ bool CommitEditorValue(CMyExif& exif, int nIfd, uint16_t wTag, const EditorResul
     return false;
   }
   return true;
-}
-
-std::string MarkModifiedCaption(const std::string& strCaption) {
-  std::string s = strCaption;
-  while (!s.empty() && s.back() == '*') s.pop_back();
-  return s + "*";
 }

@@ -28,6 +28,11 @@ struct EditorSetup {
   time_t tDate = 0;                // pickers: the moment shown
 };
 
+// The 0th-IFD text tags that the command line's tag write (-w) may change or add:
+// ImageDescription, Make, Model, Software, Artist and the five Windows XP texts. Their
+// text goes through ConvertEditorValue as the edit box's text.
+bool IsCommandLineTag(uint16_t wTag);
+
 // The editor kind of a tag id (the row's IFD plays no part).
 int EditorKindOfTag(uint16_t wTag);
 
@@ -84,6 +89,3 @@ extern const char* const kChangeFailedText;  // "項目を変更できません�
 // Converts and writes one edited value; shows the error boxes itself. True when the
 // engine stored the value (the caller then refills the list and marks the caption).
 bool CommitEditorValue(CMyExif& exif, int nIfd, uint16_t wTag, const EditorResult& in);
-
-// "Tagmira" -> "Tagmira*": trailing "*" removed, one appended.
-std::string MarkModifiedCaption(const std::string& strCaption);

@@ -9,8 +9,7 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
-#include "app/message_box.h"
-#include "app/tagmira_app_wx.h"
+#include "platform/message_box.h"
 #include "engine/exif.h"
 #include "mainwnd/file_commands.h"
 #include "mainwnd/list_commands.h"

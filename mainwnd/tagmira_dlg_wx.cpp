@@ -11,12 +11,12 @@
 #include <wx/textctrl.h>
 #include <wx/tooltip.h>
 
-#include "app/app_art_wx.h"
-#include "app/message_box.h"
-#include "app/settings.h"
-#include "app/tagmira_app_wx.h"
-#include "app/ui_font_wx.h"
-#include "app/wx_text_wx.h"
+#include "gui/app_art_wx.h"
+#include "platform/message_box.h"
+#include "platform/settings.h"
+#include "gui/ui_font_wx.h"
+#include "gui/ui_shared_wx.h"
+#include "gui/wx_text_wx.h"
 #include "engine/exif.h"
 #include "imaging/my_image_wx.h"
 #include "mainwnd/main_menu.h"
@@ -57,10 +57,10 @@ CLayoutRect DialogRect(wxWindow* pWnd, int x, int y, int w, int h) {
 
 }  // namespace
 
-CTagmiraDlg::CTagmiraDlg() : wxFrame(nullptr, wxID_ANY, Wx(kCaption)) {
-  CTagmiraApp& app = wxGetApp();
-  app.m_bToolTips = GetProfileInt("Main", "ch_tip", 1) != 0;
-  app.m_bGestures = GetProfileInt("Main", "ch_ges", 1) != 0;
+CTagmiraDlg::CTagmiraDlg(CMyExif& exif) : wxFrame(nullptr, wxID_ANY, Wx(kCaption)), m_exif(exif) {
+  CUiSwitches& sw = UiSwitches();
+  sw.m_bToolTips = GetProfileInt("Main", "ch_tip", 1) != 0;
+  sw.m_bGestures = GetProfileInt("Main", "ch_ges", 1) != 0;
   SetIcon(MakeAppIcon());
 }
 
@@ -69,8 +69,6 @@ CTagmiraDlg::~CTagmiraDlg() {
   ReleaseCommands();
   delete m_pPictureCache;
 }
-
-CMyExif& CTagmiraDlg::Exif() { return wxGetApp().m_exif; }
 
 void CTagmiraDlg::InitDialog(const std::vector<std::string>& args) {
   // The window menu's about and web-site items sit at the end of the help menu.
@@ -230,7 +228,7 @@ void CTagmiraDlg::BindEvents() {
 
 void CTagmiraDlg::ApplyToolTipSwitch() {
   wxToolTip::SetDelay(900);
-  wxToolTip::Enable(wxGetApp().m_bToolTips);
+  wxToolTip::Enable(UiSwitches().m_bToolTips);
 }
 
 // ---- opening a file and filling the list ----
@@ -242,28 +240,16 @@ void CTagmiraDlg::OpenImageFile(const std::string& strPath) {
   CMyExif& exif = Exif();
   if (!exif.IsEmpty()) exif.Clear();
 
-  CMyFile file;
-  if (!file.Open(strPath, CMyFile::modeReadWrite)) {
+  const ImageLoadResult r = LoadImageTable(strPath, CMyFile::modeReadWrite, exif, m_table);
+  if (r == kImageCannotOpen) {
     ShowError("ファイルが開けません。\r\n\r\n" + strPath);
     return;
   }
-  CFileStatus status;
-  GetFileStatus(file.GetHandle(), status);
-
-  if (m_table.GetRowCount() > 0) {
-    m_pList->SetItemCount(0);
-    m_table.ClearRows();
-    m_table.m_strInfo.clear();
-    for (std::string& s : m_table.m_strFileAttr) s.clear();
-  }
-
-  int r = exif.LoadFile(&file);
-  file.Close();
-  if (r != 0) {
-    ShowError(r == 1 ? "JPEG/TIFFファイルではありません。" : "Exif情報がありません。");
+  m_pList->SetItemCount(0);
+  if (r != kImageLoaded) {
+    ShowError(r == kImageNotJpegOrTiff ? "JPEG/TIFFファイルではありません。" : "Exif情報がありません。");
     // The picture of the previous file would otherwise stay beside an empty list.
     m_Image.Destroy();
-    m_table.m_strInfo.clear();
     InvalidatePictureCache();
     ShowInfoBlock();
     Refresh();
@@ -272,15 +258,6 @@ void CTagmiraDlg::OpenImageFile(const std::string& strPath) {
 
   m_Image.Destroy();
   LoadMyImageFile(m_Image, strPath);
-
-  m_table.m_strImagePath = strPath;
-  m_table.m_strFileAttr[0] = FormatFileSize(status.m_size);
-  m_table.m_strFileAttr[1] = FormatFileTime(status.m_ctime);
-  m_table.m_strFileAttr[2] = FormatFileTime(status.m_mtime);
-  m_table.m_strFileAttr[3] = FormatFileTime(status.m_atime);
-  m_table.m_strFileAttr[4] = exif.IsBigEndian() ? "ビッグエンディアン" : "リトルエンディアン";
-  m_table.m_strInfo = MakeInfoBlock(strPath, m_table.m_strFileAttr);
-
   FillTagList();
 
   // The only place the picture is turned: refills after an edit keep it as it is.
@@ -469,9 +446,9 @@ void CTagmiraDlg::SaveSettings() {
   }
   CMyExif& exif = Exif();
   if (!exif.IsEmpty()) exif.Clear();
-  const CTagmiraApp& app = wxGetApp();
-  WriteProfileInt("Main", "ch_ges", app.m_bGestures ? 1 : 0);
-  WriteProfileInt("Main", "ch_tip", app.m_bToolTips ? 1 : 0);
+  const CUiSwitches& sw = UiSwitches();
+  WriteProfileInt("Main", "ch_ges", sw.m_bGestures ? 1 : 0);
+  WriteProfileInt("Main", "ch_tip", sw.m_bToolTips ? 1 : 0);
   WriteProfileInt("Main", "ListDlg", bFileList ? 1 : 0);
 
   CWindowPlacement wp;

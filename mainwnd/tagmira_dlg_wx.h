@@ -11,16 +11,17 @@
 //   tagmira_dlg_dialogs_wx.cpp   the commands that open other windows (file output,
 //                                summary, batch, views, histogram, maker note, settings,
 //                                file list, about, web site)
-//   ges_list_edit_wx.cpp         the tag list's in-place editing, wheel/scroll and focus
+//   ges_list_wx.cpp              the tag list (CGesList); its value editors are in
+//                                ges_list_edit_wx.cpp
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include <wx/frame.h>
-#include <wx/listctrl.h>
 
 #include "imaging/my_image.h"
+#include "mainwnd/ges_list_wx.h"
 #include "mainwnd/main_layout.h"
 #include "reports/report_table.h"
 
@@ -30,8 +31,6 @@ class wxStaticBox;
 class wxStatusBar;
 class wxTextCtrl;
 class CMyExif;
-class CTagmiraDlg;
-struct CGesListEdit;     // defined by ges_list_edit_wx.cpp
 struct CDlgCommandState;  // defined by tagmira_dlg_commands_wx.cpp
 
 // Control and command ids of the main window.
@@ -43,46 +42,11 @@ enum MainWindowId {
   kIdExitButton = 1085,
 };
 
-// The virtual tag list: it keeps no text, it asks its window for each visible cell.
-class CGesList : public wxListCtrl {
- public:
-  CGesList(CTagmiraDlg* pOwner, wxWindow* pParent, wxWindowID id, const wxPoint& pos, const wxSize& size);
-  ~CGesList() override;
-
-  wxString OnGetItemText(long nItem, long nColumn) const override;
-  wxItemAttr* OnGetItemAttr(long nItem) const override;
-
-  CTagmiraDlg* GetOwnerDlg() const { return m_pOwner; }
-  // Rows selected now, ascending.
-  std::vector<int> GetSelectedRows() const;
-
-  // ---- editing, wheel/scroll and focus hooks (ges_list_edit_wx.cpp) ----
-  // Called once by the constructor: binds whatever the in-place editing needs.
-  void BindEditHooks();
-  // Called by the destructor: releases m_pEdit.
-  void ReleaseEditHooks();
-  void OnBeginLabelEdit(wxListEvent& event);
-  void OnEndLabelEdit(wxListEvent& event);
-  void OnListMouseWheel(wxMouseEvent& event);
-  void OnListScroll(wxScrollWinEvent& event);
-  void OnListSetFocus(wxFocusEvent& event);
-  void OnListKillFocus(wxFocusEvent& event);
-  // Ends an open value editor, if any (keeping its value when bCommit). True when one was open.
-  bool EndValueEditor(bool bCommit);
-  // True while a value editor is open (no gesture starts then).
-  bool IsValueEditorOpen() const;
-
-  CGesListEdit* m_pEdit = nullptr;  // the editing state, owned by ges_list_edit_wx.cpp
-
- private:
-  CTagmiraDlg* m_pOwner;
-  mutable wxItemAttr m_attrHeading;
-};
-
 class CTagmiraDlg : public wxFrame {
  public:
-  // Reads "ch_tip"/"ch_ges" into the application's switches.
-  CTagmiraDlg();
+  // The window shows exif, the model the application owns. Reads "ch_tip"/"ch_ges"
+  // into the switches.
+  explicit CTagmiraDlg(CMyExif& exif);
   ~CTagmiraDlg() override;
 
   // The start-up steps of the window (menus, list, tool tip, status bar, placement,
@@ -121,22 +85,22 @@ class CTagmiraDlg : public wxFrame {
   // Applies m_bToolTips of the application to the window's tool tips.
   void ApplyToolTipSwitch();
 
-  CMyExif& Exif();
+  CMyExif& Exif() { return m_exif; }
   const CReportTable& GetTable() const { return m_table; }
   size_t GetRowCount() const { return m_table.GetRowCount(); }
 
   // ---- the commands (tagmira_dlg_commands_wx.cpp) ----
-  void OnSelectAll();        // 32775
-  void OnInvertSelection();  // 32776
-  void OnCopySelection();    // 32777
-  void OnAddGps();           // 32780
-  void OnFileOpen();         // 32782
-  void OnFileNew();          // 32783
-  void OnFileSave();         // 32784
-  void OnFileSaveAs();       // 32785
-  void OnDeleteExif();       // 32788
-  void OnShowMap();          // 32795
-  void OnHelp();             // 57670: the help page
+  void OnSelectAll();
+  void OnInvertSelection();
+  void OnCopySelection();
+  void OnAddGps();
+  void OnFileOpen();
+  void OnFileNew();
+  void OnFileSave();
+  void OnFileSaveAs();
+  void OnDeleteExif();
+  void OnShowMap();
+  void OnHelp();
   // A right click on the window (list or elsewhere): the context menus.
   void OnContextMenu(wxContextMenuEvent& event);
   // Set-up and release of the commands' own state (m_pCommands).
@@ -145,16 +109,16 @@ class CTagmiraDlg : public wxFrame {
   CDlgCommandState* m_pCommands = nullptr;
 
   // ---- the commands that open other windows (tagmira_dlg_dialogs_wx.cpp) ----
-  void OnMakerNote();   // 32781
-  void OnImageView();   // 32786
-  void OnHistogram();   // 32787
-  void OnFileOutput();  // 32789
-  void OnBatch();       // 32790
-  void OnSettings();    // 32791
-  void OnAbout();       // 32792 and the about item 16
-  void OnSummary();     // 32793
-  void OnFileList();    // 32794
-  void OnWebSite();     // the web-site item 32
+  void OnMakerNote();
+  void OnImageView();
+  void OnHistogram();
+  void OnFileOutput();
+  void OnBatch();
+  void OnSettings();
+  void OnAbout();
+  void OnSummary();
+  void OnFileList();
+  void OnWebSite();  // the web-site item of the window menu
 
   // The tables as the report table has them: entry rows carry their IFD index.
   CReportTable m_table;
@@ -168,6 +132,7 @@ class CTagmiraDlg : public wxFrame {
   wxWindow* m_pPicture = nullptr;
 
  private:
+  CMyExif& m_exif;
   void CreateMenus();
   void CreateControls();
   void CreateStatusBarAndButton();

@@ -215,26 +215,6 @@ bool CreateFolderTree(const std::string& strPath) {
   return stat(strPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string FormatFileSize(uint64_t nSize) {
-  std::string digits = std::to_string(nSize);
-  std::string out;
-  out.reserve(digits.size() + digits.size() / 3);
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i != 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
-    out.push_back(digits[i]);
-  }
-  return out;
-}
-
-std::string FormatFileTime(time_t t) {
-  struct tm tmv {};
-  localtime_r(&t, &tmv);
-  char buf[64];
-  snprintf(buf, sizeof(buf), "%04d年%02d月%02d日、%02d:%02d:%02d", tmv.tm_year + 1900, tmv.tm_mon + 1,
-           tmv.tm_mday, tmv.tm_hour, tmv.tm_min, tmv.tm_sec);
-  return buf;
-}
-
 std::string GetExecutableFolder() {
   std::vector<char> buf(4096);
   ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);

@@ -71,10 +71,5 @@ bool IsSameFile(const std::string& a, const std::string& b);
 // Creates a folder and every missing parent. True when it exists afterwards.
 bool CreateFolderTree(const std::string& strPath);
 
-// "1,234,567": decimal with "," between groups of three digits from the right.
-std::string FormatFileSize(uint64_t nSize);
-// "%04d年%02d月%02d日、%02d:%02d:%02d" in local time.
-std::string FormatFileTime(time_t t);
-
 // The folder of the running executable, with a trailing "/".
 std::string GetExecutableFolder();

@@ -1,7 +1,7 @@
 #include "reports/file_out.h"
 
-#include "app/message_box.h"
-#include "app/settings.h"
+#include "platform/message_box.h"
+#include "platform/settings.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
 #include "reports/csv_report.h"
@@ -30,16 +30,6 @@ const COutputKind& GetOutputKind(int nOutputType) {
   return kOutputKinds[(nOutputType >= 0 && nOutputType < 4) ? nOutputType : 0];
 }
 
-bool HasJpegExtension(const std::string& strName) {
-  size_t dot = strName.find_last_of('.');
-  if (dot == std::string::npos) return false;
-  std::string ext = strName.substr(dot + 1);
-  if (ext.size() != 3 && ext.size() != 4) return false;
-  for (char& c : ext)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return ext == "jpg" || ext == "jpeg";
-}
-
 CFileOut::CFileOut() { LoadSettings(); }
 
 void CFileOut::LoadSettings() {
@@ -66,19 +56,19 @@ void CFileOut::SaveSettings() const {
 }
 
 std::string CFileOut::MakeHtmlReport() const {
-  if (!m_bUseTemplate) return MakeBuiltinHtmlReport(*this);
+  if (!m_bUseTemplate) return MakeBuiltinHtmlReport(m_table);
   std::string raw;
   if (!ReadWholeFile(m_strTemplatePath, raw, kMaxTemplateBytes + 1) || raw.size() > kMaxTemplateBytes) {
     if (!m_bQuiet) ShowError("ファイルオープンエラー");
     return std::string();
   }
-  return FillHtmlTemplate(*this, FromCodePage(raw));
+  return FillHtmlTemplate(m_table, FromCodePage(raw));
 }
 
-std::string CFileOut::MakeCsvReport() const { return ::MakeCsvReport(*this); }
+std::string CFileOut::MakeCsvReport() const { return ::MakeCsvReport(m_table); }
 
 bool CFileOut::WriteOdmFile(const std::string& strPath) const {
-  if (!WriteWholeFile(strPath, BuildOdmImage(*this))) {
+  if (!WriteWholeFile(strPath, BuildOdmImage(m_table))) {
     if (!m_bQuiet) ShowError("ファイルオープンエラー");
     return false;
   }
@@ -87,7 +77,7 @@ bool CFileOut::WriteOdmFile(const std::string& strPath) const {
 
 std::string CFileOut::MakeReport() const {
   switch (m_nOutputType) {
-    case kOutputText: return MakeTextReport();
+    case kOutputText: return m_table.MakeTextReport();
     case kOutputHtml: return MakeHtmlReport();
     case kOutputCsv: return MakeCsvReport();
     default: return std::string();
@@ -103,14 +93,11 @@ bool CFileOut::CheckSourceName() const {
 }
 
 void CFileOut::CopyTable(const CReportTable& source, const std::string& strImagePath) {
-  m_strInfo = source.m_strInfo;
-  m_aRowKind = source.m_aRowKind;
-  for (int c = 0; c < 3; ++c) m_aColText[c] = source.m_aColText[c];
-  for (int i = 0; i < 5; ++i) m_strFileAttr[i] = source.m_strFileAttr[i];
-  m_strImagePath = strImagePath;
+  m_table = source;
+  m_table.m_strImagePath = strImagePath;
 }
 
-bool CFileOut::LoadChosenFile() { return LoadTargetFile(m_bQuiet, m_strFilePath); }
+bool CFileOut::LoadChosenFile() { return m_table.LoadTargetFile(m_bQuiet, m_strFilePath); }
 
 CFileOut::WriteResult CFileOut::WriteReport(const std::string& strPath) const {
   if (m_nOutputType == kOutputOdm) return WriteOdmFile(strPath) ? kWritten : kCreateFailed;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/folder_walk.h"
 #include "reports/report_table.h"
 
 enum OutputType { kOutputText = 0, kOutputHtml = 1, kOutputCsv = 2, kOutputOdm = 3 };
@@ -24,8 +25,11 @@ struct COutputKind {
 };
 const COutputKind& GetOutputKind(int nOutputType);
 
-class CFileOut : public CReportTable {
+class CFileOut {
  public:
+  // The report table of the image the reports are made from.
+  CReportTable m_table;
+
   // Reads the settings of section "出力".
   CFileOut();
   void LoadSettings();
@@ -49,6 +53,9 @@ class CFileOut : public CReportTable {
   // Set by the folder output when a level ended because the template could not be
   // read (nothing of that level was written).
   bool m_bTemplateFailed = false;
+
+  // Fills m_table from the image file (messages unless bSilent; see CReportTable).
+  bool LoadTargetFile(bool bSilent, const std::string& strPath) { return m_table.LoadTargetFile(bSilent, strPath); }
 
   // ---- reports of the current table ----
   // The built-in page, or with m_bUseTemplate the filled template; "" when the
@@ -81,10 +88,4 @@ class CFileOut : public CReportTable {
   void OutputFolder(const std::string& strFolder, const std::string& strOutFolder);
   // The number of JPEG entries OutputFolder would look at (for a progress total).
   size_t CountFolderImages(const std::string& strFolder) const;
-
- private:
-  void OutputLevel(const std::string& strFolder, const std::string& strOutPrefix, size_t& nDone);
 };
-
-// "jpg" or "jpeg", any case, after the last dot of a file name.
-bool HasJpegExtension(const std::string& strName);

@@ -1,6 +1,6 @@
 #include "reports/report_table.h"
 
-#include "app/message_box.h"
+#include "platform/message_box.h"
 #include "engine/exif.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
@@ -52,33 +52,44 @@ std::string MakeInfoBlock(const std::string& strPath, const std::string attr[5])
   return s;
 }
 
-bool CReportTable::LoadTargetFile(bool bSilent, const std::string& strPath) {
+ImageLoadResult LoadImageTable(const std::string& strPath, int nOpenMode, CMyExif& exif, CReportTable& table) {
   CMyFile file;
-  if (!file.Open(strPath, CMyFile::modeReadWrite)) {
-    if (!bSilent) ShowError("ファイルが開けません。\r\n\r\n" + strPath);
-    return false;
-  }
+  if (!file.Open(strPath, nOpenMode)) return kImageCannotOpen;
   CFileStatus status;
   GetFileStatus(file.GetHandle(), status);
-  ClearRows();
-  m_strInfo.clear();
-
-  CMyExif exif;
+  table.ClearRows();
+  table.m_strInfo.clear();
+  for (std::string& s : table.m_strFileAttr) s.clear();
   int r = exif.LoadFile(&file);
   file.Close();
-  if (r != 0) {
-    if (!bSilent) ShowError(r == 1 ? "JPEGファイルではありません。" : "Exif情報がありません。");
-    return false;
+  if (r != 0) return r == 1 ? kImageNotJpegOrTiff : kImageNoExif;
+  table.m_strImagePath = strPath;
+  table.m_strFileAttr[0] = FormatFileSize(status.m_size);
+  table.m_strFileAttr[1] = FormatFileTime(status.m_ctime);
+  table.m_strFileAttr[2] = FormatFileTime(status.m_mtime);
+  table.m_strFileAttr[3] = FormatFileTime(status.m_atime);
+  table.m_strFileAttr[4] = exif.IsBigEndian() ? "ビッグエンディアン" : "リトルエンディアン";
+  table.m_strInfo = MakeInfoBlock(table.m_strImagePath, table.m_strFileAttr);
+  return kImageLoaded;
+}
+
+bool CReportTable::LoadTargetFile(bool bSilent, const std::string& strPath) {
+  CMyExif exif;
+  switch (LoadImageTable(strPath, CMyFile::modeReadWrite, exif, *this)) {
+    case kImageLoaded:
+      m_strInfo += "\r\n";
+      FillRows(exif, 0);
+      return true;
+    case kImageCannotOpen:
+      if (!bSilent) ShowError("ファイルが開けません。\r\n\r\n" + strPath);
+      return false;
+    case kImageNotJpegOrTiff:
+      if (!bSilent) ShowError("JPEGファイルではありません。");
+      return false;
+    default:
+      if (!bSilent) ShowError("Exif情報がありません。");
+      return false;
   }
-  m_strImagePath = strPath;
-  m_strFileAttr[0] = FormatFileSize(status.m_size);
-  m_strFileAttr[1] = FormatFileTime(status.m_ctime);
-  m_strFileAttr[2] = FormatFileTime(status.m_mtime);
-  m_strFileAttr[3] = FormatFileTime(status.m_atime);
-  m_strFileAttr[4] = exif.IsBigEndian() ? "ビッグエンディアン" : "リトルエンディアン";
-  m_strInfo = MakeInfoBlock(m_strImagePath, m_strFileAttr) + "\r\n";
-  FillRows(exif, 0);
-  return true;
 }
 
 std::string CReportTable::MakeTextReport() const {

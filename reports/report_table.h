@@ -41,5 +41,21 @@ class CReportTable {
 // to the code page, no byte-order mark. False when the file cannot be written.
 bool WriteReportFile(const std::string& strPath, const std::string& strReport);
 
-// The information block of a loaded image, pieces 1 to 6 ("\r\nファイル名 : \t" ...).
+// The information block of a loaded image: six lines, each starting "\r\n", of file
+// name, size, the three file times and the byte order ("\r\nファイル名 : \t" ...).
 std::string MakeInfoBlock(const std::string& strPath, const std::string attr[5]);
+
+// What LoadImageTable found.
+enum ImageLoadResult {
+  kImageLoaded = 0,
+  kImageNotJpegOrTiff = 1,  // LoadFile's result 1
+  kImageNoExif = 2,         // LoadFile's result 2
+  kImageCannotOpen = 3,     // the file could not be opened: table and model untouched
+};
+
+// The one loader of an image file for a table: opens strPath (CMyFile mode nOpenMode),
+// clears the table's rows, information block and attribute texts, loads the file into
+// exif and, when that succeeds, sets the attribute texts, the image path and the
+// information block (MakeInfoBlock, without a line end after it). The rows are left
+// to the caller.
+ImageLoadResult LoadImageTable(const std::string& strPath, int nOpenMode, CMyExif& exif, CReportTable& table);

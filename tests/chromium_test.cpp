@@ -69,7 +69,7 @@ TEST(Chromium, BuiltInPageShowsBothTables) {
   CFileOut out;
   out.m_bUseTemplate = false;
   ASSERT_TRUE(out.LoadTargetFile(true, photo));
-  ASSERT_GT(out.GetRowCount(), 10u);
+  ASSERT_GT(out.m_table.GetRowCount(), 10u);
   std::string page = dir.File("Canon_40D.html");
   ASSERT_TRUE(WriteReportFile(page, out.MakeHtmlReport()));
 
@@ -82,19 +82,19 @@ TEST(Chromium, BuiltInPageShowsBothTables) {
   EXPECT_NE(info.find("<th colspan=\"2\" abbr=\"if\">画像情報</th>"), std::string::npos);
   EXPECT_NE(info.find("<td>ファイル名 : </td>"), std::string::npos);
   EXPECT_NE(info.find("<td>" + photo + "</td>"), std::string::npos);
-  EXPECT_NE(info.find("<td>" + out.m_strFileAttr[0] + " バイト</td>"), std::string::npos);
-  EXPECT_NE(info.find("<td>" + out.m_strFileAttr[4] + "</td>"), std::string::npos);
+  EXPECT_NE(info.find("<td>" + out.m_table.m_strFileAttr[0] + " バイト</td>"), std::string::npos);
+  EXPECT_NE(info.find("<td>" + out.m_table.m_strFileAttr[4] + "</td>"), std::string::npos);
 
   std::string main = TableOf(dom, "<table class=\"main\"");
   ASSERT_FALSE(main.empty());
-  EXPECT_EQ(Count(main, "<tr"), out.GetRowCount() + 1);
+  EXPECT_EQ(Count(main, "<tr"), out.m_table.GetRowCount() + 1);
   EXPECT_NE(main.find("<th abbr=\"tn\">タグ名称</th>"), std::string::npos);
   EXPECT_NE(main.find("<th colspan=\"2\" abbr=\"ifd\">0th IFD</th>"), std::string::npos);
   size_t nHeadings = 0, nCells = 0;
-  for (size_t i = 0; i < out.GetRowCount(); ++i) {
-    if (out.m_aRowKind[i] == kRowHeading) {
+  for (size_t i = 0; i < out.m_table.GetRowCount(); ++i) {
+    if (out.m_table.m_aRowKind[i] == kRowHeading) {
       ++nHeadings;
-      EXPECT_NE(main.find("<th abbr=\"count\">" + out.m_aColText[1][i] + "</th>"), std::string::npos);
+      EXPECT_NE(main.find("<th abbr=\"count\">" + out.m_table.m_aColText[1][i] + "</th>"), std::string::npos);
     } else {
       nCells += 3;
     }

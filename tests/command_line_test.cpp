@@ -151,7 +151,7 @@ TEST_F(CCommandLineTest, FileTargets) {
   WriteBytes(T("t.htm"), ToCodePage("<p>$Name</p>$S_LOOP$s_LoopI[$1st $3rd]$e_LoopI$E_LOOP"));
   CFileOut ref;
   ASSERT_TRUE(ref.LoadTargetFile(true, T("a.jpg")));
-  const std::string text = ToCodePage(ref.MakeTextReport());
+  const std::string text = ToCodePage(ref.m_table.MakeTextReport());
   const std::string csv = ToCodePage(ref.MakeCsvReport());
   ref.m_bUseTemplate = false;
   const std::string html = ToCodePage(ref.MakeHtmlReport());

@@ -134,9 +134,9 @@ TEST(Odm, EmptyTableAndFramingBytes) {
 TEST(Odm, WriteOdmFile) {
   CTempDir dir;
   CFileOut out;
-  FillSmallTable(out);
+  FillSmallTable(out.m_table);
   ASSERT_TRUE(out.WriteOdmFile(dir.File("a.odm")));
-  EXPECT_EQ(ReadBytes(dir.File("a.odm")), BuildOdmImage(out));
+  EXPECT_EQ(ReadBytes(dir.File("a.odm")), BuildOdmImage(out.m_table));
 
   CMessageRecorder boxes;
   EXPECT_FALSE(out.WriteOdmFile(dir.File("no/such/folder.odm")));

@@ -5,7 +5,7 @@
 #include <deque>
 #include <filesystem>
 
-#include "app/message_box.h"
+#include "platform/message_box.h"
 #include "engine/exif.h"
 #include "mainwnd/file_commands.h"
 #include "mainwnd/tag_edit.h"

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/abort.h"
+#include "platform/abort.h"
 #include "engine/exif.h"
 #include "platform/codepage.h"
 #include "reports/file_out.h"
@@ -105,7 +105,7 @@ TEST_F(CFolderOutputTest, EveryOutputType) {
     out.OutputFolder(tree.src, tree.out);
     std::string written = ReadBytes(tree.out + "/a" + c.ext);
     ASSERT_TRUE(out.LoadTargetFile(true, tree.src + "/a.JPEG"));
-    std::string expected = c.type == kOutputOdm ? BuildOdmImage(out) : ToCodePage(out.MakeReport());
+    std::string expected = c.type == kOutputOdm ? BuildOdmImage(out.m_table) : ToCodePage(out.MakeReport());
     std::string start = ToCodePage(c.rowsStart);
     ASSERT_NE(written.find(start), std::string::npos) << c.ext;
     EXPECT_EQ(written.substr(written.find(start)), expected.substr(expected.find(start))) << c.ext;

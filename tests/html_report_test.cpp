@@ -126,6 +126,6 @@ TEST(HtmlReport, ImageAddressAndTitle) {
 TEST(HtmlReport, FileOutUsesTheBuiltInPageWithoutTemplate) {
   CFileOut out;
   out.m_bUseTemplate = false;
-  FillSmallTable(out);
+  FillSmallTable(out.m_table);
   EXPECT_EQ(out.MakeHtmlReport(), kExpectedPage);
 }

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/settings.h"
+#include "platform/settings.h"
 #include "engine/exif.h"
 #include "mainwnd/list_commands.h"
 #include "platform/desktop_open.h"

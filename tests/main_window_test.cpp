@@ -2,7 +2,7 @@
 // marker, menu prompts and ids, layout on resize and the stored window placement.
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
+#include "platform/settings.h"
 #include "engine/exif.h"
 #include "mainwnd/main_layout.h"
 #include "mainwnd/main_menu.h"
@@ -97,6 +97,7 @@ TEST(MainTable, CellTextIsCutToTheListBuffer) {
 
 TEST(MainTable, ModifiedMarker) {
   EXPECT_EQ(MarkCaptionModified("Tagmira"), "Tagmira*");
+  EXPECT_EQ(MarkCaptionModified("Tagmira*"), "Tagmira*");
   EXPECT_EQ(MarkCaptionModified("Tagmira***"), "Tagmira*");
   EXPECT_FALSE(IsCaptionModified("Tagmira"));
   EXPECT_TRUE(IsCaptionModified("Tagmira*"));

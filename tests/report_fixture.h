@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/message_box.h"
-#include "app/settings.h"
+#include "platform/message_box.h"
+#include "platform/settings.h"
 #include "reports/report_table.h"
 
 // Two IFDs: the 0th with two entries (one value with the characters HTML and CSV

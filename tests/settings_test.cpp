@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/settings.h"
+#include "platform/settings.h"
 #include "platform/codepage.h"
 #include "reports/file_out.h"
 #include "tests/report_fixture.h"

@@ -227,10 +227,4 @@ TEST(TagEditTest, RowTagIdAndDecimals) {
   for (const Case& c : cases) EXPECT_EQ(ReadDecimal(c.text), c.v) << c.text;
 }
 
-TEST(TagEditTest, ModifiedCaption) {
-  EXPECT_EQ(MarkModifiedCaption("Tagmira"), "Tagmira*");
-  EXPECT_EQ(MarkModifiedCaption("Tagmira*"), "Tagmira*");
-  EXPECT_EQ(MarkModifiedCaption("Tagmira***"), "Tagmira*");
-}
-
 }  // namespace

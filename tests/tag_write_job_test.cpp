@@ -6,7 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/backup.h"
+#include "platform/backup.h"
 #include "app/command_line.h"
 #include "engine/exif.h"
 #include "platform/codepage.h"

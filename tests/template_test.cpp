@@ -74,7 +74,7 @@ TEST(Template, FileIsReadFromTheCodePage) {
   std::string path = dir.File("t.htm");
   WriteBytes(path, ToCodePage("<h1>画像 $Name</h1>$S_LOOP$s_LoopI<p>$2nd</p>$e_LoopI$E_LOOP"));
   CFileOut out;
-  FillSmallTable(out);
+  FillSmallTable(out.m_table);
   out.m_bUseTemplate = true;
   out.m_strTemplatePath = path;
   CMessageRecorder boxes;
@@ -86,7 +86,7 @@ TEST(Template, FileIsReadFromTheCodePage) {
 TEST(Template, UnreadableTemplateGivesNothing) {
   CTempDir dir;
   CFileOut out;
-  FillSmallTable(out);
+  FillSmallTable(out.m_table);
   out.m_bUseTemplate = true;
   struct Case {
     std::string path;
@@ -108,7 +108,7 @@ TEST(Template, UnreadableTemplateGivesNothing) {
 
 TEST(Template, ShippedSampleFillsEveryRow) {
   CFileOut out;
-  FillSmallTable(out);
+  FillSmallTable(out.m_table);
   out.m_bUseTemplate = true;
   out.m_strTemplatePath = std::string(TAGMIRA_SOURCE_DIR) + "/res/template.htm";
   std::string page = out.MakeHtmlReport();

@@ -3,10 +3,11 @@
 
 #include <sys/stat.h>
 
-#include "app/message_box.h"
+#include "platform/message_box.h"
 #include "engine/exif.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
+#include "platform/str_format.h"
 #include "reports/report_table.h"
 #include "tests/exif_builder.h"
 #include "tests/test_util.h"

@@ -18,10 +18,10 @@
 #include <wx/timectrl.h>
 #include <wx/uiaction.h>
 
-#include "app/message_box.h"
-#include "app/settings.h"
+#include "platform/message_box.h"
+#include "platform/settings.h"
 #include "app/tagmira_app_wx.h"
-#include "app/wx_text_wx.h"
+#include "gui/wx_text_wx.h"
 #include "engine/exif.h"
 #include "mainwnd/main_menu.h"
 #include "mainwnd/tagmira_dlg_wx.h"
@@ -66,7 +66,7 @@ class EditingTest : public testing::Test {
     m_strPath = m_dir.File("photo.jpg");
     m_strOriginal = ReadBytes(CorpusDir() + "/jpg/Canon_40D.jpg");
     WriteBytes(m_strPath, m_strOriginal);
-    m_pDlg = new CTagmiraDlg();
+    m_pDlg = new CTagmiraDlg(wxGetApp().m_exif);
     m_pDlg->InitDialog({"tagmira", m_strPath});
     m_pDlg->SetSize(40, 40, 900, 800);
     m_pDlg->Show();

@@ -7,8 +7,8 @@
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 
-#include "app/message_box.h"
-#include "app/settings.h"
+#include "platform/message_box.h"
+#include "platform/settings.h"
 #include "app/tagmira_app_wx.h"
 #include "tests/gui/gui_test_util.h"
 #include "tests/test_util.h"

@@ -14,10 +14,11 @@
 
 #include "app/cmd_help_dlg_wx.h"
 #include "app/command_line.h"
-#include "app/message_box.h"
-#include "app/settings.h"
+#include "platform/message_box.h"
+#include "platform/settings.h"
 #include "app/tagmira_app_wx.h"
-#include "app/wx_text_wx.h"
+#include "gui/ui_shared_wx.h"
+#include "gui/wx_text_wx.h"
 #include "imaging/my_image_wx.h"
 #include "mainwnd/main_menu.h"
 #include "mainwnd/tagmira_dlg_wx.h"
@@ -68,7 +69,7 @@ class MainWindowTest : public testing::Test {
     SetProfilePath("");
   }
   CTagmiraDlg* Start(const std::vector<std::string>& args = {"tagmira"}) {
-    m_pDlg = new CTagmiraDlg();
+    m_pDlg = new CTagmiraDlg(wxGetApp().m_exif);
     m_pDlg->InitDialog(args);
     m_pDlg->Show();
     PumpEvents(150);
@@ -314,8 +315,8 @@ TEST_F(MainWindowTest, CloseCheckAndSettingsSurviveARestart) {
   PumpEvents(20);
   EXPECT_TRUE(m_pDlg->IsShown());
 
-  wxGetApp().m_bToolTips = false;
-  wxGetApp().m_bGestures = true;
+  UiSwitches().m_bToolTips = false;
+  UiSwitches().m_bGestures = true;
   m_pDlg->SetSize(40, 30, 700, 620);
   PumpEvents(100);
   wxRect rc = m_pDlg->GetRect();
@@ -331,9 +332,9 @@ TEST_F(MainWindowTest, CloseCheckAndSettingsSurviveARestart) {
   // Old keys go at start-up; the new window has the old one's place and switches.
   WriteProfileInt("Main", "LEFT", 5);
   WriteProfileInt("Main", "MAX", 1);
-  wxGetApp().m_bToolTips = true;
+  UiSwitches().m_bToolTips = true;
   Start();
-  EXPECT_FALSE(wxGetApp().m_bToolTips);
+  EXPECT_FALSE(UiSwitches().m_bToolTips);
   EXPECT_EQ(GetProfileInt("Main", "LEFT", -1), -1);
   EXPECT_EQ(GetProfileInt("Main", "MAX", -1), -1);
   EXPECT_EQ(m_pDlg->GetRect(), rc);
@@ -348,7 +349,7 @@ TEST_F(MainWindowTest, CloseCheckAndSettingsSurviveARestart) {
   PumpEvents(50);
   EXPECT_TRUE(Messages().empty());
   EXPECT_FALSE(wxTopLevelWindows.Find(pDlg));
-  wxGetApp().m_bToolTips = true;
+  UiSwitches().m_bToolTips = true;
 }
 
 // Keys from the keyboard: Enter is swallowed; Escape closes, asking first when modified.

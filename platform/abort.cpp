@@ -1,4 +1,4 @@
-#include "app/abort.h"
+#include "platform/abort.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "app/backup.h"
+#include "platform/backup.h"
 
 #include <cerrno>
 #include <climits>

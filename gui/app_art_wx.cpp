@@ -1,4 +1,4 @@
-#include "app/app_art_wx.h"
+#include "gui/app_art_wx.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>

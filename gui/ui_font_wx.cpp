@@ -1,9 +1,9 @@
-#include "app/ui_font_wx.h"
+#include "gui/ui_font_wx.h"
 
 #include <wx/fontenum.h>
 #include <wx/settings.h>
 
-#include "app/wx_text_wx.h"
+#include "gui/wx_text_wx.h"
 
 namespace {
 

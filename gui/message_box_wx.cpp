@@ -1,11 +1,11 @@
-#include "app/message_box_wx.h"
+#include "gui/message_box_wx.h"
 
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 #include <wx/window.h>
 
-#include "app/message_box.h"
-#include "app/wx_text_wx.h"
+#include "platform/message_box.h"
+#include "gui/wx_text_wx.h"
 
 int WxMessageHook(const std::string& strText, const std::string& strCaption, int nStyle) {
   long nFlags = 0;
