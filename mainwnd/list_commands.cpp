@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/settings.h"
+#include "platform/settings_keys.h"
 #include "engine/exif.h"
 #include "platform/file_io.h"
 #include "platform/str_format.h"
 
-const char* const kDefaultMapUrl = "https://www.google.com";
+const char* const kDefaultMapUrl = setting::kMapUrl.pszDefault;
 
 std::string MakeCopyText(const std::function<std::string(int nRow, int nCol)>& cell, std::vector<int> rows) {
   std::sort(rows.begin(), rows.end());
@@ -32,7 +32,7 @@ bool IsWebAddress(const std::string& s) {
 }
 
 std::string GetMapBaseUrl() {
-  std::string s = GetProfileString("Main", "MapUrl", kDefaultMapUrl);
+  std::string s = GetSettingString(setting::kMapUrl);
   if (!IsWebAddress(s)) s = kDefaultMapUrl;
   while (!s.empty() && s.back() == '/') s.pop_back();
   return s;

@@ -13,7 +13,7 @@
 
 #include "gui/app_art_wx.h"
 #include "platform/message_box.h"
-#include "platform/settings.h"
+#include "platform/settings_keys.h"
 #include "gui/ui_font_wx.h"
 #include "gui/ui_shared_wx.h"
 #include "gui/wx_text_wx.h"
@@ -26,8 +26,6 @@
 namespace {
 
 constexpr const char* kCaption = "Tagmira";
-constexpr const char* kSectionWindow = "ウインドウ";
-constexpr const char* kKeyWindowSize = "WindowSize";
 constexpr const char* kInfoTip = "現在開いている画像の情報が表示されます";
 constexpr const char* kCloseQuestion = "ファイルが変更されています\r\n上書き保存しますか？\r\n";
 
@@ -59,8 +57,8 @@ CLayoutRect DialogRect(wxWindow* pWnd, int x, int y, int w, int h) {
 
 CTagmiraDlg::CTagmiraDlg(CMyExif& exif) : wxFrame(nullptr, wxID_ANY, Wx(kCaption)), m_exif(exif) {
   CUiSwitches& sw = UiSwitches();
-  sw.m_bToolTips = GetProfileInt("Main", "ch_tip", 1) != 0;
-  sw.m_bGestures = GetProfileInt("Main", "ch_ges", 1) != 0;
+  sw.m_bToolTips = GetSettingInt(setting::kToolTips) != 0;
+  sw.m_bGestures = GetSettingInt(setting::kGestures) != 0;
   SetIcon(MakeAppIcon());
 }
 
@@ -91,8 +89,9 @@ void CTagmiraDlg::InitDialog(const std::vector<std::string>& args) {
   m_rcNormal = GetRect();
 
   RestorePlacement();
-  for (const char* key : {"MAX", "LEFT", "RIGHT", "TOP", "BOTTOM"}) DeleteProfileKey("Main", key);
-  if (GetProfileInt("Main", "ListDlg", 0) != 0) OnFileList();
+  for (const CSettingKey* key : AllSettingKeys())
+    if (key->kind == SettingKind::kRemoved) DeleteSetting(*key);
+  if (GetSettingInt(setting::kFileListOpen) != 0) OnFileList();
   if (args.size() == 2) OpenImageFile(args[1]);
 }
 
@@ -427,7 +426,7 @@ void CTagmiraDlg::OnExitButton(wxCommandEvent&) { CloseWindow(true); }
 void CTagmiraDlg::RestorePlacement() {
   std::vector<uint8_t> bytes;
   CWindowPlacement wp;
-  if (!GetProfileBinary(kSectionWindow, kKeyWindowSize, bytes) || !wp.Decode(bytes)) return;
+  if (!GetSettingBinary(setting::kMainPlacement, bytes) || !wp.Decode(bytes)) return;
   wxRect rc(wp.nLeft, wp.nTop, wp.nRight - wp.nLeft, wp.nBottom - wp.nTop);
   rc.width = std::max(rc.width, kMainMinWidth);
   rc.height = std::max(rc.height, kMainMinHeight);
@@ -447,9 +446,9 @@ void CTagmiraDlg::SaveSettings() {
   CMyExif& exif = Exif();
   if (!exif.IsEmpty()) exif.Clear();
   const CUiSwitches& sw = UiSwitches();
-  WriteProfileInt("Main", "ch_ges", sw.m_bGestures ? 1 : 0);
-  WriteProfileInt("Main", "ch_tip", sw.m_bToolTips ? 1 : 0);
-  WriteProfileInt("Main", "ListDlg", bFileList ? 1 : 0);
+  WriteSetting(setting::kGestures, sw.m_bGestures ? 1 : 0);
+  WriteSetting(setting::kToolTips, sw.m_bToolTips ? 1 : 0);
+  WriteSetting(setting::kFileListOpen, bFileList ? 1 : 0);
 
   CWindowPlacement wp;
   wp.nShowCmd = IsMaximized() ? CWindowPlacement::kShowMaximized
@@ -461,5 +460,5 @@ void CTagmiraDlg::SaveSettings() {
   wp.nRight = rc.x + rc.width;
   wp.nBottom = rc.y + rc.height;
   std::vector<uint8_t> bytes = wp.Encode();
-  WriteProfileBinary(kSectionWindow, kKeyWindowSize, bytes.data(), bytes.size());
+  WriteSettingBinary(setting::kMainPlacement, bytes.data(), bytes.size());
 }

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/codepage.h"
+#include "platform/settings_keys.h"
 #include "platform/file_io.h"
 
 namespace {
@@ -270,6 +271,6 @@ bool DecodeProfileBinary(const std::string& strText, std::vector<uint8_t>& out) 
 
 void ApplyCodePageSetting() {
   // The settings file itself is read in the default code page before this is known.
-  std::string strName = GetProfileString("Main", "CodePage", "CP932");
+  std::string strName = GetSettingString(setting::kCodePage);
   SetCodePage(strName);
 }

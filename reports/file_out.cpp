@@ -1,7 +1,7 @@
 #include "reports/file_out.h"
 
 #include "platform/message_box.h"
-#include "platform/settings.h"
+#include "platform/settings_keys.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
 #include "reports/csv_report.h"
@@ -10,8 +10,6 @@
 #include "reports/template_report.h"
 
 namespace {
-
-constexpr const char kSection[] = "出力";
 
 // A template larger than this is not a page anyone wrote by hand: it is refused as
 // unreadable rather than copied into every report.
@@ -33,26 +31,26 @@ const COutputKind& GetOutputKind(int nOutputType) {
 CFileOut::CFileOut() { LoadSettings(); }
 
 void CFileOut::LoadSettings() {
-  m_nSource = GetProfileInt(kSection, "元", kSourceLoaded);
-  m_nOutputType = GetProfileInt(kSection, "出力", kOutputText);
-  m_bSubFolder = GetProfileInt(kSection, "サブ", 0) != 0;
-  m_bUseTemplate = GetProfileInt(kSection, "テンプ", 0) != 0;
-  m_strFilePath = GetProfileString(kSection, "ファイル名", "画像ファイル名");
-  m_strFolderPath = GetProfileString(kSection, "フォルダ名", "フォルダ名");
-  m_strTemplatePath = GetProfileString(kSection, "テンプレート名", "template.htm");
+  m_nSource = GetSettingInt(setting::kOutSource);
+  m_nOutputType = GetSettingInt(setting::kOutType);
+  m_bSubFolder = GetSettingInt(setting::kOutSubFolder) != 0;
+  m_bUseTemplate = GetSettingInt(setting::kOutUseTemplate) != 0;
+  m_strFilePath = GetSettingString(setting::kOutFile);
+  m_strFolderPath = GetSettingString(setting::kOutFolder);
+  m_strTemplatePath = GetSettingString(setting::kOutTemplate);
   // A hand-edited file may hold anything: keep the choices in their ranges.
   if (m_nSource < kSourceLoaded || m_nSource > kSourceFolder) m_nSource = kSourceLoaded;
   if (m_nOutputType < kOutputText || m_nOutputType > kOutputOdm) m_nOutputType = kOutputText;
 }
 
 void CFileOut::SaveSettings() const {
-  WriteProfileInt(kSection, "元", m_nSource);
-  WriteProfileInt(kSection, "出力", m_nOutputType);
-  WriteProfileInt(kSection, "サブ", m_bSubFolder ? 1 : 0);
-  WriteProfileInt(kSection, "テンプ", m_bUseTemplate ? 1 : 0);
-  WriteProfileString(kSection, "ファイル名", m_strFilePath);
-  WriteProfileString(kSection, "フォルダ名", m_strFolderPath);
-  WriteProfileString(kSection, "テンプレート名", m_strTemplatePath);
+  WriteSetting(setting::kOutSource, m_nSource);
+  WriteSetting(setting::kOutType, m_nOutputType);
+  WriteSetting(setting::kOutSubFolder, m_bSubFolder ? 1 : 0);
+  WriteSetting(setting::kOutUseTemplate, m_bUseTemplate ? 1 : 0);
+  WriteSetting(setting::kOutFile, m_strFilePath);
+  WriteSetting(setting::kOutFolder, m_strFolderPath);
+  WriteSetting(setting::kOutTemplate, m_strTemplatePath);
 }
 
 std::string CFileOut::MakeHtmlReport() const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/settings.h"
+#include "platform/settings_keys.h"
 #include "platform/codepage.h"
 #include "reports/file_out.h"
 #include "tests/report_fixture.h"
@@ -13,24 +14,26 @@
 
 namespace {
 
-enum Kind { kInt, kString, kBinary };
+// The program's whole table, numbered rows as item 0 and item 12.
 struct Key {
-  const char* section;
-  const char* key;
-  Kind kind;
+  std::string section;
+  std::string key;
+  SettingKind kind;
 };
-// The program's whole table.
-const Key kKeys[] = {
-    {"Main", "ch_tip", kInt},          {"Main", "ch_ges", kInt},           {"Main", "ListDlg", kInt},
-    {"ウインドウ", "WindowSize", kBinary}, {"出力", "元", kInt},             {"出力", "出力", kInt},
-    {"出力", "サブ", kInt},            {"出力", "テンプ", kInt},           {"出力", "ファイル名", kString},
-    {"出力", "フォルダ名", kString},   {"出力", "テンプレート名", kString}, {"まとめ", "サブ", kInt},
-    {"まとめ", "チェック", kBinary},   {"まとめ", "カウント", kInt},       {"まとめ", "アイテム0", kString},
-    {"まとめ", "アイテム12", kString}, {"FileList", "WindowSize", kBinary}, {"FileList", "カウント", kInt},
-    {"FileList", "アイテム0", kString}, {"バッチ", "チェック1", kInt},      {"バッチ", "チェック2", kInt},
-    {"バッチ", "チェック3", kInt},     {"バッチ", "サブフォルダ", kInt},   {"バッチ", "追加", kInt},
-    {"バッチ", "フォルダ名", kString},
-};
+std::vector<Key> ProgramKeys() {
+  std::vector<Key> keys;
+  for (const CSettingKey* k : AllSettingKeys()) {
+    if (k->kind == SettingKind::kRemoved) continue;
+    if (std::string(k->pszKey).find("%d") == std::string::npos) {
+      keys.push_back({k->pszSection, k->pszKey, k->kind});
+    } else {
+      keys.push_back({k->pszSection, NumberedKey(*k, 0), k->kind});
+      keys.push_back({k->pszSection, NumberedKey(*k, 12), k->kind});
+    }
+  }
+  return keys;
+}
+constexpr SettingKind kInt = SettingKind::kInt, kString = SettingKind::kString, kBinary = SettingKind::kBinary;
 
 std::vector<uint8_t> Bytes(size_t n, int seed) {
   std::vector<uint8_t> v(n);
@@ -43,9 +46,12 @@ std::vector<uint8_t> Bytes(size_t n, int seed) {
 TEST(Settings, EveryKeyRoundTrips) {
   CTempDir dir;
   CProfileGuard guard(dir.File("Tagmira.ini"));
-  int i = 0;
-  for (const Key& k : kKeys) {
+  const std::vector<Key> keys = ProgramKeys();
+  int i = 0, nSource = 0, nPlacement = 0;
+  for (const Key& k : keys) {
     ++i;
+    if (k.section == "出力" && k.key == "元") nSource = i;
+    if (k.key == "WindowSize" && nPlacement == 0) nPlacement = i;
     if (k.kind == kInt) { ASSERT_TRUE(WriteProfileInt(k.section, k.key, i * 1000 - 7)); }
     if (k.kind == kString) { ASSERT_TRUE(WriteProfileString(k.section, k.key, std::string("値 ") + k.key + " /写真/" + std::to_string(i))); }
     if (k.kind == kBinary) {
@@ -54,9 +60,9 @@ TEST(Settings, EveryKeyRoundTrips) {
     }
   }
   i = 0;
-  for (const Key& k : kKeys) {
+  for (const Key& k : keys) {
     ++i;
-    SCOPED_TRACE(std::string(k.section) + "/" + k.key);
+    SCOPED_TRACE(k.section + "/" + k.key);
     if (k.kind == kInt) { EXPECT_EQ(GetProfileInt(k.section, k.key, -1), i * 1000 - 7); }
     if (k.kind == kString) { EXPECT_EQ(GetProfileString(k.section, k.key, "?"), std::string("値 ") + k.key + " /写真/" + std::to_string(i)); }
     if (k.kind == kBinary) {
@@ -67,12 +73,28 @@ TEST(Settings, EveryKeyRoundTrips) {
   }
   // On disk: the code page, sections once each, binary values as 88 letters.
   std::string raw = ReadBytes(dir.File("Tagmira.ini"));
-  EXPECT_NE(raw.find(ToCodePage("[出力]\r\n元=4993\r\n")), std::string::npos);
+  EXPECT_NE(raw.find(ToCodePage("[出力]\r\n元=" + std::to_string(nSource * 1000 - 7) + "\r\n")), std::string::npos);
   EXPECT_EQ(raw.find("出力"), std::string::npos);  // no UTF-8 on disk
   EXPECT_EQ(raw.find("[Main]"), raw.rfind("[Main]"));
   std::vector<uint8_t> sample = {0x00, 0x1F, 0xA5, 0xFF};
   EXPECT_EQ(EncodeProfileBinary(sample.data(), sample.size()), "AAPBFKPP");
-  EXPECT_NE(raw.find("WindowSize=" + EncodeProfileBinary(Bytes(44, 4).data(), 44) + "\r\n"), std::string::npos);
+  EXPECT_NE(raw.find("WindowSize=" + EncodeProfileBinary(Bytes(44, nPlacement).data(), 44) + "\r\n"), std::string::npos);
+}
+
+TEST(Settings, EveryRowReadsItsDefaultWithoutAFile) {
+  CTempDir dir;
+  CProfileGuard guard(dir.File("none/Tagmira.ini"));
+  for (const CSettingKey* k : AllSettingKeys()) {
+    SCOPED_TRACE(std::string(k->pszSection) + "/" + k->pszKey);
+    if (k->kind == kInt) { EXPECT_EQ(GetSettingInt(*k), k->nDefault); }
+    if (k->kind == kString && std::string(k->pszDefault) != "~") { EXPECT_EQ(GetSettingString(*k), k->pszDefault); }
+    std::vector<uint8_t> v;
+    if (k->kind == kBinary) { EXPECT_FALSE(GetSettingBinary(*k, v)); }
+  }
+  setenv("HOME", "/home/photographer", 1);
+  EXPECT_EQ(GetSettingString(setting::kBatFolder), "/home/photographer");
+  EXPECT_EQ(GetSettingInt(setting::kSumSubFolder), 1);
+  EXPECT_EQ(GetSettingString(setting::kOutTemplate), "template.htm");
 }
 
 TEST(Settings, MissingFileGivesDefaults) {
