@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 inline uint16_t Swap16(uint16_t v) { return static_cast<uint16_t>((v >> 8) | (v << 8)); }
 inline uint32_t Swap32(uint32_t v) {
@@ -22,6 +23,14 @@ inline uint32_t LoadBE32(const uint8_t* p) {
 inline void StoreLE16(uint8_t* p, uint16_t v) { p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); }
 inline void StoreLE32(uint8_t* p, uint32_t v) {
   p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); p[2] = uint8_t(v >> 16); p[3] = uint8_t(v >> 24);
+}
+inline void AppendLE16(std::vector<uint8_t>& b, uint16_t v) {
+  b.resize(b.size() + 2);
+  StoreLE16(&b[b.size() - 2], v);
+}
+inline void AppendLE32(std::vector<uint8_t>& b, uint32_t v) {
+  b.resize(b.size() + 4);
+  StoreLE32(&b[b.size() - 4], v);
 }
 
 class CBlockReader {

@@ -203,11 +203,9 @@ bool CMyExif::DeleteExif() {
   int64_t nSeg = FindExifSegment(p, data.size());
   if (nSeg < 0) return data.size() >= 2 && p[0] == kMarkerPrefix && p[1] == kMarkerSoi;
   if (static_cast<uint64_t>(nSeg) + 4 > data.size()) return false;
-  const uint16_t nLen = LoadBE16(p + nSeg + 2);
-  const uint64_t nEnd = static_cast<uint64_t>(nSeg) + 2 + nLen;
-  // A segment that claims to run past the end would take the picture with it; one too
-  // short for its own header is not what the loader calls an Exif segment.
-  if (nLen < 8 || nEnd > data.size()) return false;
+  // A segment that claims to run past the end would take the picture with it.
+  const uint64_t nEnd = ExifSegmentEnd(static_cast<uint64_t>(nSeg), LoadBE16(p + nSeg + 2), data.size());
+  if (nEnd == 0) return false;
   std::string content = data.substr(0, static_cast<size_t>(nSeg));
   content.append(data, static_cast<size_t>(nEnd), std::string::npos);
   return ReplaceFileContent(m_strFilePath, content);

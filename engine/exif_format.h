@@ -74,6 +74,14 @@ constexpr uint8_t kMarkerDqt = 0xDB;
 
 // The largest block a JPEG segment can hold: the segment length (block + 8) is 16 bits.
 constexpr uint32_t kMaxJpegBlock = 65535 - 8;
+
+// The end of an Exif segment whose marker is at nSeg and whose length field says nLen, in
+// a file of nFile bytes. The length counts itself, "Exif\0\0" and the block; a segment
+// too short for its own header or running past the file's end is no usable segment: 0.
+constexpr uint64_t ExifSegmentEnd(uint64_t nSeg, uint32_t nLen, uint64_t nFile) {
+  const uint64_t nEnd = nSeg + 2 + nLen;
+  return (nLen < 8 || nEnd > nFile) ? 0 : nEnd;
+}
 // TIFF files: the whole file is the block, at least 4096 bytes, at most 64 MiB.
 constexpr uint32_t kMinTiffBlock = 4096;
 constexpr uint32_t kMaxTiffBlock = 64u << 20;

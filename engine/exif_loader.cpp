@@ -110,9 +110,7 @@ int LoadFrom(CMyExif& exif, Src& src, std::vector<uint8_t>& block, bool& bTiff) 
   uint8_t len[2];
   if (!src.Get(static_cast<uint64_t>(seg) + 2, 2, len)) return 2;
   uint32_t nLen = LoadBE16(len);
-  // The length counts itself, "Exif\0\0" and the block; a segment that cannot hold
-  // its header or runs past the end of the file is no usable Exif segment.
-  if (nLen < 8 || static_cast<uint64_t>(seg) + 2 + nLen > n) return 2;
+  if (ExifSegmentEnd(static_cast<uint64_t>(seg), nLen, n) == 0) return 2;
   block.assign(nLen - 8, 0);
   if (src.Read(static_cast<uint64_t>(seg) + 10, block.size(), block.data()) != block.size()) return 2;
   return 0;

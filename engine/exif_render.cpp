@@ -4,36 +4,12 @@
 #include "engine/exif.h"
 #include "engine/tag_rules.h"
 #include "platform/codepage.h"
+#include "platform/str_trim.h"
 
 namespace {
 
-// Trims the C library's white space (and the ideographic space) from both ends.
-void TrimGpsText(std::string& s) {
-  auto lead = [&](size_t i) -> size_t {
-    unsigned char c = s[i];
-    if (c == ' ' || (c >= '\t' && c <= '\r')) return 1;
-    if (c == 0xE3 && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x80 && static_cast<unsigned char>(s[i + 2]) == 0x80) return 3;
-    return 0;
-  };
-  size_t b = 0;
-  while (b < s.size()) {
-    size_t n = lead(b);
-    if (!n) break;
-    b += n;
-  }
-  size_t e = s.size();
-  while (e > b) {
-    unsigned char c = s[e - 1];
-    if (c == ' ' || (c >= '\t' && c <= '\r')) {
-      --e;
-    } else if (e - b >= 3 && c == 0x80 && static_cast<unsigned char>(s[e - 2]) == 0x80 && static_cast<unsigned char>(s[e - 3]) == 0xE3) {
-      e -= 3;
-    } else {
-      break;
-    }
-  }
-  s = s.substr(b, e - b);
-}
+// GPS texts lose the C library's white space and the ideographic space at both ends.
+void TrimGpsText(std::string& s) { s = std::string(Trim(s, Blanks::kCSpaceOrIdeographic)); }
 
 }  // namespace
 

@@ -216,11 +216,9 @@ bool MakeJpegContent(const std::string& strFile, const std::vector<uint8_t>& blo
   const uint8_t* p = reinterpret_cast<const uint8_t*>(data.data());
   int64_t nSeg = CMyExif::FindExifSegment(p, data.size());
   if (nSeg < 0 || static_cast<uint64_t>(nSeg) + 4 > data.size()) return false;
-  // The length counts itself and "Exif\0\0"; one that cannot, or that runs past the
-  // end, is no segment the loader would have read.
-  const uint16_t nOldLen = LoadBE16(p + nSeg + 2);
-  const uint64_t nEnd = static_cast<uint64_t>(nSeg) + 2 + nOldLen;
-  if (nOldLen < 8 || nEnd > data.size()) return false;
+  // A broken segment is none the loader would have read.
+  const uint64_t nEnd = ExifSegmentEnd(static_cast<uint64_t>(nSeg), LoadBE16(p + nSeg + 2), data.size());
+  if (nEnd == 0) return false;
   const uint16_t nLen = static_cast<uint16_t>(block.size() + 8);
   out.reserve(data.size() + block.size());
   out.assign(data, 0, static_cast<size_t>(nSeg) + 2);

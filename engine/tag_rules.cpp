@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/codepage.h"
+#include "platform/str_trim.h"
 
 std::string RenderCtx::TextAt(uint64_t off, uint64_t nLen) const {
   const uint8_t* p = rd.Bytes(off, nLen);
@@ -119,14 +120,6 @@ static void CharCodeText(RenderCtx& ctx, bool bGps) {
 void RuleCharCode(RenderCtx& ctx, const RuleArgs& a) { CharCodeText(ctx, false); }
 void RuleCharCodeGps(RenderCtx& ctx, const RuleArgs& a) { CharCodeText(ctx, true); }
 
-static std::string TrimSpaces(std::string s) {
-  auto isSpace = [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-  size_t b = 0, e = s.size();
-  while (b < e && isSpace(s[b])) ++b;
-  while (e > b && isSpace(s[e - 1])) --e;
-  return s.substr(b, e - b);
-}
-
 void RuleRightsHolder(RenderCtx& ctx, const RuleArgs& a) {
   if (ctx.e.dwCount <= 4) return;
   const uint32_t nCount = ctx.e.dwCount;
@@ -145,7 +138,7 @@ void RuleRightsHolder(RenderCtx& ctx, const RuleArgs& a) {
     size_t nRest = nCount - nFirst - 1;
     const void* pNul2 = std::memchr(q, 0, nRest);
     std::string strEditor = decode(q, pNul2 ? static_cast<const uint8_t*>(pNul2) - q : nRest);
-    std::string strTrimmed = TrimSpaces(strPhotographer);
+    std::string strTrimmed(Trim(strPhotographer, Blanks::kCSpace));
     ctx.value = strTrimmed.empty() ? strEditor : strTrimmed + " / " + strEditor;
   } else {
     ctx.value = strPhotographer;

@@ -6,6 +6,7 @@
 #include "engine/exif.h"
 #include "platform/file_io.h"
 #include "platform/str_format.h"
+#include "platform/str_trim.h"
 
 const char* const kDefaultMapUrl = setting::kMapUrl.pszDefault;
 
@@ -14,7 +15,7 @@ std::string MakeCopyText(const std::function<std::string(int nRow, int nCol)>& c
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   std::string s;
   for (int r : rows) s += cell(r, 0) + "\t" + cell(r, 1) + "\t" + cell(r, 2) + "\r\n";
-  while (!s.empty() && (s.back() == ' ' || (s.back() >= '\t' && s.back() <= '\r'))) s.pop_back();
+  s.resize(TrimRight(s, Blanks::kCSpace).size());
   return s;
 }
 

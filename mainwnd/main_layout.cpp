@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/byte_reader.h"
+
 void CMainLayout::Resize(int cx, int cy, int nButtonHeight) {
   m_rcFrameBox.w = std::max(0, cx - 13 - m_rcFrameBox.x);
   m_rcInfo.w = std::max(0, cx - 26 - m_rcInfo.x);
@@ -9,30 +11,18 @@ void CMainLayout::Resize(int cx, int cy, int nButtonHeight) {
   m_rcList.h = std::max(0, cy - nButtonHeight - 9 - m_rcList.y);
 }
 
-namespace {
-
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-uint32_t GetU32(const uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-}  // namespace
-
 std::vector<uint8_t> CWindowPlacement::Encode() const {
   std::vector<uint8_t> out;
   out.reserve(kSize);
-  for (uint32_t v : {nLength, nFlags, nShowCmd}) PutU32(out, v);
-  for (int32_t v : {ptMinX, ptMinY, ptMaxX, ptMaxY, nLeft, nTop, nRight, nBottom}) PutU32(out, static_cast<uint32_t>(v));
+  for (uint32_t v : {nLength, nFlags, nShowCmd}) AppendLE32(out, v);
+  for (int32_t v : {ptMinX, ptMinY, ptMaxX, ptMaxY, nLeft, nTop, nRight, nBottom}) AppendLE32(out, static_cast<uint32_t>(v));
   return out;
 }
 
 bool CWindowPlacement::Decode(const std::vector<uint8_t>& bytes) {
   if (bytes.size() != kSize) return false;
   uint32_t v[11];
-  for (int i = 0; i < 11; ++i) v[i] = GetU32(bytes.data() + 4 * i);
+  for (int i = 0; i < 11; ++i) v[i] = LoadLE32(bytes.data() + 4 * i);
   if (v[0] != kSize) return false;
   auto s = [&](int i) { return static_cast<int32_t>(v[i]); };
   if (s(9) <= s(7) || s(10) <= s(8)) return false;

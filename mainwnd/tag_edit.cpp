@@ -8,6 +8,7 @@
 
 #include "platform/str_format.h"
 #include "platform/message_box.h"
+#include "engine/byte_reader.h"
 #include "engine/exif_format.h"
 #include "platform/codepage.h"
 
@@ -25,17 +26,10 @@ const char* const kResolutionUnitItems[] = {"dpi(インチ)", "dot/cm(センチ�
 using Bytes = std::vector<uint8_t>;
 using ConvertFn = ConvertResult (*)(uint16_t wTag, const EditorResult& in, EditedValue& out);
 
-// ---- byte helpers: everything goes to the engine little-endian ----
-void PutU16(Bytes& b, uint16_t v) {
-  b.push_back(static_cast<uint8_t>(v));
-  b.push_back(static_cast<uint8_t>(v >> 8));
-}
-void PutU32(Bytes& b, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
+// Everything goes to the engine little-endian.
 void PutRational(Bytes& b, uint32_t n, uint32_t d) {
-  PutU32(b, n);
-  PutU32(b, d);
+  AppendLE32(b, n);
+  AppendLE32(b, d);
 }
 
 // Fills the entry: values that fit in four bytes stand left-justified in the value field
@@ -91,7 +85,7 @@ ConvertResult ConvertDateTime(uint16_t wTag, const EditorResult& in, EditedValue
 // Item 0 is 2 (inches), item 1 is 3 (centimetres).
 ConvertResult ConvertResolutionUnit(uint16_t wTag, const EditorResult& in, EditedValue& out) {
   Bytes b;
-  PutU16(b, static_cast<uint16_t>((in.nChoice == 0 ? 0 : 1) + 2));
+  AppendLE16(b, static_cast<uint16_t>((in.nChoice == 0 ? 0 : 1) + 2));
   Pack(wTag, kTypeShort, 1, std::move(b), out);
   return kConvertOk;
 }
@@ -128,8 +122,8 @@ ConvertResult ConvertUserComment(uint16_t wTag, const EditorResult& in, EditedVa
 // The Windows XP tags: BYTE values holding little-endian UTF-16 and a 16-bit NUL.
 ConvertResult ConvertXpText(uint16_t wTag, const EditorResult& in, EditedValue& out) {
   Bytes b;
-  for (char16_t c : Utf8ToUtf16(in.strText)) PutU16(b, static_cast<uint16_t>(c));
-  PutU16(b, 0);
+  for (char16_t c : Utf8ToUtf16(in.strText)) AppendLE16(b, static_cast<uint16_t>(c));
+  AppendLE16(b, 0);
   uint32_t n = static_cast<uint32_t>(b.size());
   Pack(wTag, kTypeByte, n, std::move(b), out);
   return kConvertOk;

@@ -7,6 +7,7 @@
 #include "platform/codepage.h"
 #include "platform/settings_keys.h"
 #include "platform/file_io.h"
+#include "platform/str_trim.h"
 
 namespace {
 
@@ -87,12 +88,7 @@ std::vector<CLine> ReadLines() {
 
 CLine MakeLine(const std::string& strText) { return CLine{ToCodePage(strText), strText}; }
 
-std::string Trim(const std::string& s) {
-  size_t b = s.find_first_not_of(" \t");
-  if (b == std::string::npos) return std::string();
-  size_t e = s.find_last_not_of(" \t");
-  return s.substr(b, e - b + 1);
-}
+std::string Trim(const std::string& s) { return std::string(Trim(s, Blanks::kSpaceTab)); }
 
 // "[name]" lines start sections; section and key names compare case-insensitively
 // for ASCII letters, as private profiles do.

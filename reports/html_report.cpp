@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "reports/report_table.h"
+#include "platform/str_trim.h"
 
 namespace {
 
@@ -86,15 +87,10 @@ constexpr const char kMainTableStart[] =
 
 constexpr const char kPageEnd[] = "</TABLE>\r\n</DIV>\r\n</BODY>\r\n</HTML>";
 
-bool IsHtmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 // The information block as table lines: trimmed, each "\r\n" closing a line and
 // each tab splitting label and value into two cells.
 void AppendInfoCells(std::string& out, const std::string& strInfo) {
-  size_t b = 0, e = strInfo.size();
-  while (b < e && IsHtmlSpace(strInfo[b])) ++b;
-  while (e > b && IsHtmlSpace(strInfo[e - 1])) --e;
-  std::string_view info(strInfo.data() + b, e - b);
+  const std::string_view info = Trim(strInfo, Blanks::kHtml);
   size_t i = 0;
   while (i < info.size()) {
     if (info.compare(i, 2, "\r\n") == 0) {
