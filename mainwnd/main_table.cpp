@@ -1,6 +1,7 @@
 #include "mainwnd/main_table.h"
 
 #include "engine/exif.h"
+#include "platform/utf8.h"
 
 size_t CountModelRows(const CMyExif& exif) {
   size_t n = 0;
@@ -23,12 +24,11 @@ std::string CutToBuffer(const std::string& strText, size_t nBuffer) {
   size_t nUnits = 0;
   size_t i = 0;
   while (i < strText.size()) {
-    unsigned char b = static_cast<unsigned char>(strText[i]);
-    size_t nLen = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-    size_t nCharUnits = nLen == 4 ? 2 : 1;
-    if (nUnits + nCharUnits > nMax || i + nLen > strText.size()) break;
+    const CUtf8Char ch = DecodeUtf8At(strText, i);
+    const size_t nCharUnits = ch.cp >= 0x10000 ? 2 : 1;
+    if (nUnits + nCharUnits > nMax) break;
     nUnits += nCharUnits;
-    i += nLen;
+    i += ch.nLen;
   }
   return strText.substr(0, i);
 }

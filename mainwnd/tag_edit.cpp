@@ -11,6 +11,7 @@
 #include "engine/byte_reader.h"
 #include "engine/exif_format.h"
 #include "platform/codepage.h"
+#include "platform/utf8.h"
 
 const char* const kBadDateText = "引数が正しくありません。";
 const char* const kBadNumberText = "数値が異常です。";
@@ -54,11 +55,7 @@ bool FitsUnsigned32(int64_t v) { return v >= 0 && v <= static_cast<int64_t>(UINT
 // The first n characters (not bytes) of a UTF-8 text.
 std::string FirstChars(const std::string& s, size_t n) {
   size_t i = 0;
-  while (i < s.size() && n > 0) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-    --n;
-  }
+  for (; i < s.size() && n > 0; --n) i += DecodeUtf8At(s, i).nLen;
   return s.substr(0, i);
 }
 

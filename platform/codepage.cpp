@@ -9,6 +9,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/utf8.h"
+
 namespace {
 
 std::mutex g_mutex;
@@ -154,18 +156,10 @@ bool ConvertByTable(CCharTable& table, iconv_t cd, std::string_view in, std::str
       ++i;
       continue;
     }
-    char32_t cp;
-    size_t n;
-    if (c >= 0xC2 && c <= 0xDF && i + 1 < in.size() && (in[i + 1] & 0xC0) == 0x80) {
-      cp = (c & 0x1Fu) << 6 | (in[i + 1] & 0x3Fu);
-      n = 2;
-    } else if (c >= 0xE0 && c <= 0xEF && i + 2 < in.size() && (in[i + 1] & 0xC0) == 0x80 && (in[i + 2] & 0xC0) == 0x80) {
-      cp = (c & 0x0Fu) << 12 | (in[i + 1] & 0x3Fu) << 6 | (in[i + 2] & 0x3Fu);
-      n = 3;
-      if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    } else {
-      return false;
-    }
+    const CUtf8Char ch = DecodeUtf8At(in, i);
+    if (!ch.bValid || ch.cp >= 0x10000) return false;
+    const char32_t cp = ch.cp;
+    const size_t n = ch.nLen;
     uint32_t e = a[cp];
     if (e == 0) {
       e = ConvertOneChar(cd, in.data() + i, n);
@@ -222,24 +216,9 @@ std::u16string Utf8ToUtf16(std::string_view s) {
   out.reserve(s.size());
   size_t i = 0;
   while (i < s.size()) {
-    unsigned char c = s[i];
-    size_t n = Utf8SeqLen(c);
-    char32_t cp = 0xFFFD;
-    if (n == 1 && c < 0x80) {
-      cp = c;
-    } else if (n > 1 && i + n <= s.size()) {
-      cp = c & (0x7F >> n);
-      bool ok = true;
-      for (size_t k = 1; k < n; ++k) {
-        unsigned char cc = s[i + k];
-        if ((cc & 0xC0) != 0x80) { ok = false; n = k; break; }
-        cp = (cp << 6) | (cc & 0x3F);
-      }
-      if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    } else {
-      n = 1;
-    }
-    i += n;
+    const CUtf8Char ch = DecodeUtf8At(s, i);
+    char32_t cp = ch.cp;
+    i += ch.nLen;
     if (cp >= 0x10000) {
       cp -= 0x10000;
       out.push_back(char16_t(0xD800 + (cp >> 10)));

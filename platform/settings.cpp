@@ -8,6 +8,7 @@
 #include "platform/settings_keys.h"
 #include "platform/file_io.h"
 #include "platform/str_trim.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -26,36 +27,6 @@ struct CLine {
 };
 
 // Well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates.
-bool IsValidUtf8(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = s[i];
-    size_t n;
-    unsigned char lo = 0x80, hi = 0xBF;  // range of the second byte
-    if (c < 0x80) {
-      n = 1;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-      n = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      n = 3;
-      if (c == 0xE0) lo = 0xA0;
-      if (c == 0xED) hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      n = 4;
-      if (c == 0xF0) lo = 0x90;
-      if (c == 0xF4) hi = 0x8F;
-    } else {
-      return false;
-    }
-    if (i + n > s.size()) return false;
-    for (size_t k = 1; k < n; ++k) {
-      unsigned char d = s[i + k];
-      if (k == 1 ? (d < lo || d > hi) : (d & 0xC0) != 0x80) return false;
-    }
-    i += n;
-  }
-  return true;
-}
 
 // The text of one line: the code page, unless the line is valid UTF-8 with
 // non-ASCII bytes (a file saved by a UTF-8 editor). Code-page text is almost never
