@@ -20,7 +20,7 @@ uint16_t CMyExif::GetTagText(int nIfd, int k, std::string texts[2]) {
   texts[1].clear();
   RenderCtx ctx{*this, rd, e, nIfd, rd.FieldU32(e.dwValue), texts[0], texts[1]};
 
-  // Step 1: the generic value text.
+  // The generic value text first,
   const bool bOffset = e.dwCount > 4 || e.wType == kTypeRational || e.wType == kTypeSRational;
   if (!bOffset && (e.wType == kTypeAscii || e.wType == kTypeUndefined)) {
     char b[4];
@@ -33,7 +33,7 @@ uint16_t CMyExif::GetTagText(int nIfd, int k, std::string texts[2]) {
   if ((e.wType == kTypeLong || e.wType == kTypeSLong) && e.dwCount == 1)
     texts[1] = StrFormat("%d", static_cast<int>(ctx.LongValue()));
 
-  // Step 2: the tag's own rule.
+  // then the tag's own rule,
   if (const TagRow* row = FindTagRow(nIfd, e.wTag)) {
     texts[0] = row->pszName;
     if (row->rule.fn) row->rule.fn(ctx, row->rule.args);
@@ -41,7 +41,7 @@ uint16_t CMyExif::GetTagText(int nIfd, int k, std::string texts[2]) {
     RuleUnlisted(ctx);
   }
 
-  // Step 3: GPS texts are trimmed.
+  // and GPS texts lose their blanks at both ends.
   if (nIfd == kIfdGps) TrimGpsText(texts[1]);
   return e.wTag;
 }

@@ -2,6 +2,8 @@
 // malformed input (cut and flipped bytes of built files).
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/byte_reader.h"
 #include "engine/exif.h"
 #include "platform/file_io.h"
@@ -181,15 +183,29 @@ TEST(Loader, MalformedSegmentLengths) {
   EXPECT_EQ(e.GetBlockSize(), 0u);
 }
 
+// Every record the loader keeps lies whole inside the block, and one directory never
+// holds the same record twice.
+void ExpectRecordsInsideBlock(CMyExif& exif) {
+  for (int ifd = 0; ifd < kIfdCount; ++ifd) {
+    std::set<uint32_t> seen;
+    for (int k = 0; k < exif.GetEntryCount(ifd); ++k) {
+      const uint32_t off = exif.GetEntryOffset(ifd, k);
+      EXPECT_LE(uint64_t(off) + 12, exif.GetBlockSize()) << "IFD " << ifd << " entry " << k;
+      EXPECT_TRUE(seen.insert(off).second) << "IFD " << ifd << ": record at " << off << " loaded twice";
+    }
+  }
+}
+
 // Every cut and every flipped byte of a built file loads or fails without reading
-// outside the block (the sanitizer build checks the reads) and renders every entry.
+// outside the block (the sanitizer build checks the reads), keeps only records that lie
+// inside the block, and renders every entry.
 TEST(Loader, CutAndFlippedBytesNeverCrash) {
   for (bool be : {false, true}) {
     std::string block = SimpleBlock(be);
     std::string jpeg = MakeJpeg(block);
     for (size_t cut = 0; cut < jpeg.size(); ++cut) {
       CMyExif exif;
-      Load(exif, jpeg.substr(0, cut));
+      if (Load(exif, jpeg.substr(0, cut)) == 0) ExpectRecordsInsideBlock(exif);
     }
     for (size_t i = 0; i < block.size(); ++i) {
       for (uint8_t flip : {0x01, 0x80, 0xFF}) {
@@ -197,6 +213,7 @@ TEST(Loader, CutAndFlippedBytesNeverCrash) {
         b2[i] = char(b2[i] ^ flip);
         CMyExif exif;
         if (Load(exif, MakeJpeg(b2)) != 0) continue;
+        ExpectRecordsInsideBlock(exif);
         std::string texts[2];
         for (int ifd = 0; ifd < kIfdCount; ++ifd)
           for (int k = 0; k < exif.GetEntryCount(ifd); ++k) exif.GetTagText(ifd, k, texts);
