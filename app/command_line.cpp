@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/version.h"
+
 const CmdHelpLine kCmdHelpLines[7] = {
     {"テキスト出力", "-ot \"Target Path\" [\"Output Path\"]"},
     {"HTML出力", "-oh \"Target Path\" [\"Output Path\"]"},
@@ -41,6 +43,15 @@ constexpr CJobRow kJobs[] = {
 
 int DispatchCommandLine(const std::vector<std::string>& args, bool bHaveDisplay) {
   if (args.size() < 2) return kNoJob;
+  // The long options of desktop programs: always on standard output, never a window.
+  if (args[1] == "--help") {
+    fputs(CommandLineHelpText().c_str(), stdout);
+    return 0;
+  }
+  if (args[1] == "--version") {
+    printf("%s %s\n", kProductName, kProductVersion);
+    return 0;
+  }
   for (const CJobRow& row : kJobs) {
     if (args[1] != row.pszOption || args.size() <= row.nMinArgc) continue;
     if (row.nJob == -1) {

@@ -1,5 +1,5 @@
-// The command-line jobs: reports (-ot, -oh, -oht, -oc, -od), the tag write (-w) and
-// the option list (-?). A job never touches the display.
+// The command-line jobs: reports (-ot, -oh, -oht, -oc, -od), the tag write (-w), the
+// option list (-? and --help) and --version. A job never touches the display.
 #pragma once
 
 #include <string>

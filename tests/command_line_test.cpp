@@ -144,6 +144,22 @@ TEST_F(CCommandLineTest, OptionList) {
   EXPECT_NE(printed.find("-oht \"Target Path\" \"Template Path\" [\"Output Path\"]"), std::string::npos);
 }
 
+// --help and --version print on standard output even with a display, and end the program.
+TEST_F(CCommandLineTest, LongOptionsPrintAndEnd) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"--help", CommandLineHelpText()},
+      {"--version", "Tagmira 1.72\n"},
+  };
+  for (const auto& [pszOption, strExpected] : cases) {
+    for (bool bDisplay : {true, false}) {
+      testing::internal::CaptureStdout();
+      int r = DispatchCommandLine({"tagmira", pszOption}, bDisplay);
+      EXPECT_EQ(testing::internal::GetCapturedStdout(), strExpected) << pszOption;
+      EXPECT_EQ(r, 0) << pszOption;
+    }
+  }
+}
+
 TEST_F(CCommandLineTest, FileTargets) {
   std::filesystem::create_directories(T("d.d"));
   WriteBytes(T("a.jpg"), Photo("Maker A"));

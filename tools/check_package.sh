@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the Debian package in a build folder and checks it as an installed program:
+# unpacked into a scratch root, the linked executable runs its jobs from another
+# folder and finds its template beside itself; the desktop entry validates; lintian
+# finds no errors. With --apt (as root) the package is also installed for real.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=${1:-build}
+APT=${2:-}
+(cd "$BUILD" && cpack -G DEB >/dev/null)
+DEB=$(ls "$BUILD"/tagmira_*_*.deb | head -n 1)
+echo "package: $DEB"
+dpkg-deb -f "$DEB" Depends Recommends
+
+ROOT=$(mktemp -d)
+WORK=$(mktemp -d)
+trap 'rm -rf "$ROOT" "$WORK"' EXIT
+dpkg-deb -x "$DEB" "$ROOT"
+for f in usr/bin/tagmira usr/lib/tagmira/tagmira usr/lib/tagmira/libtagmira_gui.so \
+         usr/lib/tagmira/template.htm usr/lib/tagmira/help.html \
+         usr/share/applications/tagmira.desktop usr/share/icons/hicolor/48x48/apps/tagmira.png \
+         usr/share/icons/hicolor/scalable/apps/tagmira.svg usr/share/man/man1/tagmira.1.gz; do
+  [ -e "$ROOT/$f" ] || { echo "missing in the package: $f"; exit 1; }
+done
+desktop-file-validate "$ROOT/usr/share/applications/tagmira.desktop"
+
+run_checks() {  # $1: the installed program
+  local prog=$1
+  cp res/sample.jpg "$WORK/photo.jpg"
+  (cd "$WORK" && env -u DISPLAY -u WAYLAND_DISPLAY "$prog" -ot "$WORK/photo.jpg" "$WORK/photo.txt")
+  grep -q "photo.jpg" "$WORK/photo.txt" || { echo "the installed -ot wrote no report"; exit 1; }
+  # A relative template path is taken from the program's folder: the shipped template.
+  (cd "$WORK" && env -u DISPLAY "$prog" -oht "$WORK/photo.jpg" template.htm "$WORK/photo.htm")
+  [ -s "$WORK/photo.htm" ] || { echo "the installed program did not find its template"; exit 1; }
+  [ "$(cd "$WORK" && "$prog" --version)" = "Tagmira 1.72" ] || { echo "--version"; exit 1; }
+  (cd "$WORK" && "$prog" --help) | grep -q -- "-ot" || { echo "--help"; exit 1; }
+  rm -f "$WORK"/photo.*
+}
+run_checks "$ROOT/usr/bin/tagmira"
+
+LINT=$(lintian "$DEB" 2>&1 | grep -v "running with root privileges" || true)
+echo "${LINT:-lintian: clean}"
+if echo "$LINT" | grep -q "^E:"; then echo "lintian reports errors"; exit 1; fi
+
+if [ "$APT" = "--apt" ] && [ "$(id -u)" = 0 ]; then
+  apt-get install -y -qq "./$DEB" >/dev/null
+  run_checks /usr/bin/tagmira
+  apt-get remove -y -qq tagmira >/dev/null
+fi
+echo "package checked"
