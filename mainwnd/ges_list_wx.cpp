@@ -2,6 +2,7 @@
 
 #include "gui/wx_text_wx.h"
 #include "mainwnd/ges_list_edit_wx.h"
+#include "mainwnd/ges_track_wx.h"
 #include "mainwnd/main_table.h"
 #include "mainwnd/tagmira_dlg_wx.h"
 
@@ -11,11 +12,15 @@ CGesList::CGesList(CTagmiraDlg* pOwner, wxWindow* pParent, wxWindowID id, const 
       m_pOwner(pOwner) {
   m_attrHeading.SetTextColour(wxColour(255, 255, 100));
   m_attrHeading.SetBackgroundColour(wxColour(50, 150, 100));
+  m_pTrack = new CGesTracker(*this);
   m_pEdit = new CGesListEdit(*this);
 }
 
 // The editors themselves are children of the list, destroyed with it.
-CGesList::~CGesList() { delete m_pEdit; }
+CGesList::~CGesList() {
+  delete m_pEdit;
+  delete m_pTrack;
+}
 
 wxString CGesList::OnGetItemText(long nItem, long nColumn) const {
   const CReportTable& t = m_pOwner->GetTable();

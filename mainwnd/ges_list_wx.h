@@ -9,6 +9,7 @@
 
 class CTagmiraDlg;
 class CGesListEdit;
+class CGesTracker;
 
 class CGesList : public wxListCtrl {
  public:
@@ -26,9 +27,11 @@ class CGesList : public wxListCtrl {
   bool EndValueEditor(bool bCommit);
   // True while a value editor is open (no gesture starts then).
   bool IsValueEditorOpen() const;
+  CGesTracker* GetGestureTracker() const { return m_pTrack; }
 
  private:
   CTagmiraDlg* m_pOwner;
   mutable wxItemAttr m_attrHeading;
   CGesListEdit* m_pEdit = nullptr;  // the editors and their state (ges_list_edit_wx.cpp)
+  CGesTracker* m_pTrack = nullptr;  // the mouse gestures (ges_track_wx.cpp)
 };

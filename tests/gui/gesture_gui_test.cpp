@@ -1,0 +1,149 @@
+// Gestures drawn on the tag list with real pointer input (the toolkit's input
+// simulator goes through the X server): the status panes while drawing, the action on
+// release, a plain right click's context menu, and gestures switched off.
+#include <gtest/gtest.h>
+
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/uiaction.h>
+
+#include "app/tagmira_app_wx.h"
+#include "gui/ui_shared_wx.h"
+#include "gui/wx_text_wx.h"
+#include "mainwnd/ges_track_wx.h"
+#include "mainwnd/tagmira_dlg_wx.h"
+#include "platform/settings.h"
+#include "tests/gui/gui_test_util.h"
+#include "tests/test_util.h"
+
+namespace {
+
+class GestureTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ClearMessages();
+    SetProfilePath(m_dir.File("Tagmira.ini"));
+    m_pDlg = new CTagmiraDlg(wxGetApp().m_exif);
+    m_pDlg->InitDialog({"tagmira", CorpusDir() + "/jpg/Canon_40D.jpg"});
+    m_pDlg->Show();
+    m_pDlg->Raise();
+    PumpEvents(200);
+    m_pList = m_pDlg->m_pList;
+    UiSwitches().m_bGestures = true;
+  }
+  void TearDown() override {
+    UiSwitches().m_bGestures = true;
+    m_pDlg->CloseWindow(false);
+    PumpEvents(50);
+    SetProfilePath("");
+  }
+  // The centre of the list's rows, on the screen.
+  wxPoint Centre() const {
+    wxRect rc = m_pList->GetScreenRect();
+    return wxPoint(rc.x + rc.width / 2, rc.y + rc.height / 2);
+  }
+  // Moves the pointer in small steps, as a hand does.
+  void MoveBy(wxUIActionSimulator& sim, wxPoint& at, int dx, int dy) {
+    for (int i = 1; i <= 8; ++i) {
+      sim.MouseMove(at.x + dx * i / 8, at.y + dy * i / 8);
+      PumpEvents(8);
+    }
+    at += wxPoint(dx, dy);
+  }
+  std::string Pane(int n) const { return Utf8(m_pDlg->m_pStatusBar->GetStatusText(n)); }
+  int SelectedCount() const { return static_cast<int>(m_pList->GetSelectedRows().size()); }
+
+  CTempDir m_dir;
+  CTagmiraDlg* m_pDlg = nullptr;
+  CGesList* m_pList = nullptr;
+};
+
+// The menu a right click opens: noted and closed again with Escape.
+struct CMenuWatch {
+  explicit CMenuWatch(wxWindow* p) : pWin(p) { pWin->Bind(wxEVT_MENU_OPEN, &CMenuWatch::OnOpen, this); }
+  ~CMenuWatch() { pWin->Unbind(wxEVT_MENU_OPEN, &CMenuWatch::OnOpen, this); }
+  void OnOpen(wxMenuEvent& e) {
+    e.Skip();
+    if (!e.IsPopup()) return;
+    ++nOpened;
+    wxUIActionSimulator().Char(WXK_ESCAPE);
+  }
+  wxWindow* pWin;
+  int nOpened = 0;
+};
+
+}  // namespace
+
+TEST_F(GestureTest, DownUpSelectsAllWithTheTrailAndStatusWhileDrawing) {
+  ASSERT_GT(m_pList->GetItemCount(), 3);
+  ASSERT_EQ(SelectedCount(), 0);
+  wxUIActionSimulator sim;
+  wxPoint at = Centre();
+  sim.MouseMove(at);
+  PumpEvents(30);
+  sim.MouseDown(wxMOUSE_BTN_RIGHT);
+  PumpEvents(30);
+  ASSERT_TRUE(m_pList->GetGestureTracker()->IsActive());
+  MoveBy(sim, at, 0, 60);
+  EXPECT_EQ(Pane(1), "下");
+  EXPECT_EQ(Pane(2), "下スクロール");
+  MoveBy(sim, at, 0, -60);
+  EXPECT_EQ(Pane(1), "下上");
+  EXPECT_EQ(Pane(2), "すべて選択");
+  EXPECT_GE(m_pList->GetGestureTracker()->Trail().size(), 3u);
+  sim.MouseUp(wxMOUSE_BTN_RIGHT);
+  PumpEvents(80);
+  EXPECT_FALSE(m_pList->GetGestureTracker()->IsActive());
+  EXPECT_EQ(SelectedCount(), m_pList->GetItemCount());
+  EXPECT_EQ(Pane(1), "");
+  EXPECT_EQ(Pane(2), "");
+}
+
+TEST_F(GestureTest, PlainRightClickOpensTheMenuSelectingNothing) {
+  CMenuWatch watch(m_pDlg);
+  wxUIActionSimulator sim;
+  sim.MouseMove(Centre());
+  PumpEvents(30);
+  sim.MouseClick(wxMOUSE_BTN_RIGHT);
+  PumpEvents(200);
+  EXPECT_EQ(watch.nOpened, 1);
+  EXPECT_EQ(SelectedCount(), 0);  // with gestures on, the click selects nothing
+}
+
+TEST_F(GestureTest, LeavingTheListCancelsWithoutActionOrMenu) {
+  CMenuWatch watch(m_pDlg);
+  wxUIActionSimulator sim;
+  wxPoint at = Centre();
+  sim.MouseMove(at);
+  PumpEvents(30);
+  sim.MouseDown(wxMOUSE_BTN_RIGHT);
+  PumpEvents(30);
+  ASSERT_TRUE(m_pList->GetGestureTracker()->IsActive());
+  MoveBy(sim, at, 0, 60);   // 下
+  MoveBy(sim, at, 0, -60);  // 上: select all, if it ran
+  MoveBy(sim, at, -m_pList->GetSize().x, 0);
+  EXPECT_FALSE(m_pList->GetGestureTracker()->IsActive());
+  EXPECT_EQ(Pane(1), "");
+  sim.MouseUp(wxMOUSE_BTN_RIGHT);
+  PumpEvents(150);
+  EXPECT_EQ(SelectedCount(), 0);
+  EXPECT_EQ(watch.nOpened, 0);
+}
+
+TEST_F(GestureTest, SwitchedOffARightDragIsOnlyTheListsRightClick) {
+  UiSwitches().m_bGestures = false;
+  CMenuWatch watch(m_pDlg);
+  wxUIActionSimulator sim;
+  wxPoint at = Centre();
+  sim.MouseMove(at);
+  PumpEvents(30);
+  sim.MouseDown(wxMOUSE_BTN_RIGHT);
+  PumpEvents(150);
+  EXPECT_FALSE(m_pList->GetGestureTracker()->IsActive());
+  MoveBy(sim, at, 0, 60);
+  MoveBy(sim, at, 0, -60);
+  sim.MouseUp(wxMOUSE_BTN_RIGHT);
+  PumpEvents(200);
+  EXPECT_LE(SelectedCount(), 1);  // the clicked row at most, never all
+  EXPECT_EQ(watch.nOpened, 1);    // one menu for one click
+}
