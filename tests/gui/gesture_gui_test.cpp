@@ -42,10 +42,23 @@ class GestureTest : public testing::Test {
     wxRect rc = m_pList->GetScreenRect();
     return wxPoint(rc.x + rc.width / 2, rc.y + rc.height / 2);
   }
+  // The right button pressed over the middle of the rows; returns where.
+  wxPoint PressAtCentre(int nWaitMs = 30) {
+    const wxPoint at = Centre();
+    m_sim.MouseMove(at);
+    PumpEvents(30);
+    m_sim.MouseDown(wxMOUSE_BTN_RIGHT);
+    PumpEvents(nWaitMs);
+    return at;
+  }
+  void Release() {
+    m_sim.MouseUp(wxMOUSE_BTN_RIGHT);
+    PumpEvents(150);
+  }
   // Moves the pointer in small steps, as a hand does.
-  void MoveBy(wxUIActionSimulator& sim, wxPoint& at, int dx, int dy) {
+  void MoveBy(wxPoint& at, int dx, int dy) {
     for (int i = 1; i <= 8; ++i) {
-      sim.MouseMove(at.x + dx * i / 8, at.y + dy * i / 8);
+      m_sim.MouseMove(at.x + dx * i / 8, at.y + dy * i / 8);
       PumpEvents(8);
     }
     at += wxPoint(dx, dy);
@@ -54,6 +67,7 @@ class GestureTest : public testing::Test {
   int SelectedCount() const { return static_cast<int>(m_pList->GetSelectedRows().size()); }
 
   CTempDir m_dir;
+  wxUIActionSimulator m_sim;
   CTagmiraDlg* m_pDlg = nullptr;
   CGesList* m_pList = nullptr;
 };
@@ -77,22 +91,16 @@ struct CMenuWatch {
 TEST_F(GestureTest, DownUpSelectsAllWithTheTrailAndStatusWhileDrawing) {
   ASSERT_GT(m_pList->GetItemCount(), 3);
   ASSERT_EQ(SelectedCount(), 0);
-  wxUIActionSimulator sim;
-  wxPoint at = Centre();
-  sim.MouseMove(at);
-  PumpEvents(30);
-  sim.MouseDown(wxMOUSE_BTN_RIGHT);
-  PumpEvents(30);
+  wxPoint at = PressAtCentre();
   ASSERT_TRUE(m_pList->GetGestureTracker()->IsActive());
-  MoveBy(sim, at, 0, 60);
+  MoveBy(at, 0, 60);
   EXPECT_EQ(Pane(1), "下");
   EXPECT_EQ(Pane(2), "下スクロール");
-  MoveBy(sim, at, 0, -60);
+  MoveBy(at, 0, -60);
   EXPECT_EQ(Pane(1), "下上");
   EXPECT_EQ(Pane(2), "すべて選択");
   EXPECT_GE(m_pList->GetGestureTracker()->Trail().size(), 3u);
-  sim.MouseUp(wxMOUSE_BTN_RIGHT);
-  PumpEvents(80);
+  Release();
   EXPECT_FALSE(m_pList->GetGestureTracker()->IsActive());
   EXPECT_EQ(SelectedCount(), m_pList->GetItemCount());
   EXPECT_EQ(Pane(1), "");
@@ -101,10 +109,9 @@ TEST_F(GestureTest, DownUpSelectsAllWithTheTrailAndStatusWhileDrawing) {
 
 TEST_F(GestureTest, PlainRightClickOpensTheMenuSelectingNothing) {
   CMenuWatch watch(m_pDlg);
-  wxUIActionSimulator sim;
-  sim.MouseMove(Centre());
+  m_sim.MouseMove(Centre());
   PumpEvents(30);
-  sim.MouseClick(wxMOUSE_BTN_RIGHT);
+  m_sim.MouseClick(wxMOUSE_BTN_RIGHT);
   PumpEvents(200);
   EXPECT_EQ(watch.nOpened, 1);
   EXPECT_EQ(SelectedCount(), 0);  // with gestures on, the click selects nothing
@@ -112,20 +119,14 @@ TEST_F(GestureTest, PlainRightClickOpensTheMenuSelectingNothing) {
 
 TEST_F(GestureTest, LeavingTheListCancelsWithoutActionOrMenu) {
   CMenuWatch watch(m_pDlg);
-  wxUIActionSimulator sim;
-  wxPoint at = Centre();
-  sim.MouseMove(at);
-  PumpEvents(30);
-  sim.MouseDown(wxMOUSE_BTN_RIGHT);
-  PumpEvents(30);
+  wxPoint at = PressAtCentre();
   ASSERT_TRUE(m_pList->GetGestureTracker()->IsActive());
-  MoveBy(sim, at, 0, 60);   // 下
-  MoveBy(sim, at, 0, -60);  // 上: select all, if it ran
-  MoveBy(sim, at, -m_pList->GetSize().x, 0);
+  MoveBy(at, 0, 60);   // 下
+  MoveBy(at, 0, -60);  // 上: select all, if it ran
+  MoveBy(at, -m_pList->GetSize().x, 0);
   EXPECT_FALSE(m_pList->GetGestureTracker()->IsActive());
   EXPECT_EQ(Pane(1), "");
-  sim.MouseUp(wxMOUSE_BTN_RIGHT);
-  PumpEvents(150);
+  Release();
   EXPECT_EQ(SelectedCount(), 0);
   EXPECT_EQ(watch.nOpened, 0);
 }
@@ -133,17 +134,11 @@ TEST_F(GestureTest, LeavingTheListCancelsWithoutActionOrMenu) {
 TEST_F(GestureTest, SwitchedOffARightDragIsOnlyTheListsRightClick) {
   UiSwitches().m_bGestures = false;
   CMenuWatch watch(m_pDlg);
-  wxUIActionSimulator sim;
-  wxPoint at = Centre();
-  sim.MouseMove(at);
-  PumpEvents(30);
-  sim.MouseDown(wxMOUSE_BTN_RIGHT);
-  PumpEvents(150);
+  wxPoint at = PressAtCentre(150);
   EXPECT_FALSE(m_pList->GetGestureTracker()->IsActive());
-  MoveBy(sim, at, 0, 60);
-  MoveBy(sim, at, 0, -60);
-  sim.MouseUp(wxMOUSE_BTN_RIGHT);
-  PumpEvents(200);
+  MoveBy(at, 0, 60);
+  MoveBy(at, 0, -60);
+  Release();
   EXPECT_LE(SelectedCount(), 1);  // the clicked row at most, never all
   EXPECT_EQ(watch.nOpened, 1);    // one menu for one click
 }
