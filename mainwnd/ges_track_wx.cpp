@@ -1,5 +1,7 @@
 #include "mainwnd/ges_track_wx.h"
 
+#include <algorithm>
+
 #include <wx/dcclient.h>
 #include <wx/pen.h>
 #include <wx/stopwatch.h>
@@ -145,17 +147,21 @@ void CGesTracker::OnPaint(wxPaintEvent& event) {
 void CGesTracker::RunAction(GestureAction action) {
   CTagmiraDlg* pDlg = m_list.GetOwnerDlg();
   if (!pDlg) return;
-  auto scroll = [this](wxEventType type, int nOrient) {
-    wxScrollWinEvent e(type, 0, nOrient);
-    e.SetEventObject(m_pRows);
-    m_pRows->GetEventHandler()->ProcessEvent(e);
+  // A page of rows up or down, a width of the rows left or right, as the scroll bar's
+  // page clicks move them.
+  auto scroll = [this](int nPagesX, int nPagesY) {
+    wxRect rc;
+    const long nTop = m_list.GetTopItem();
+    const int nRowHeight = m_list.GetItemRect(nTop < 0 ? 0 : nTop, rc) ? rc.height : 0;
+    m_list.ScrollList(nPagesX * m_pRows->GetClientSize().x,
+                      nPagesY * nRowHeight * std::max(1, m_list.GetCountPerPage()));
   };
   switch (action) {
     case GestureAction::kNone: break;
-    case GestureAction::kScrollUp: scroll(wxEVT_SCROLLWIN_PAGEUP, wxVERTICAL); break;
-    case GestureAction::kScrollDown: scroll(wxEVT_SCROLLWIN_PAGEDOWN, wxVERTICAL); break;
-    case GestureAction::kScrollLeft: scroll(wxEVT_SCROLLWIN_PAGEUP, wxHORIZONTAL); break;
-    case GestureAction::kScrollRight: scroll(wxEVT_SCROLLWIN_PAGEDOWN, wxHORIZONTAL); break;
+    case GestureAction::kScrollUp: scroll(0, -1); break;
+    case GestureAction::kScrollDown: scroll(0, 1); break;
+    case GestureAction::kScrollLeft: scroll(-1, 0); break;
+    case GestureAction::kScrollRight: scroll(1, 0); break;
     case GestureAction::kSelectAll: pDlg->OnSelectAll(); break;
     case GestureAction::kCopy: pDlg->OnCopySelection(); break;
     case GestureAction::kInvert: pDlg->OnInvertSelection(); break;

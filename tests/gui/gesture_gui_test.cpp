@@ -142,3 +142,18 @@ TEST_F(GestureTest, SwitchedOffARightDragIsOnlyTheListsRightClick) {
   EXPECT_LE(SelectedCount(), 1);  // the clicked row at most, never all
   EXPECT_EQ(watch.nOpened, 1);    // one menu for one click
 }
+
+// 下 and 上 scroll the rows a page, as the scroll bar's page clicks do.
+TEST_F(GestureTest, DownAndUpScrollAPage) {
+  ASSERT_GT(m_pList->GetItemCount(), 2 * m_pList->GetCountPerPage());
+  ASSERT_EQ(m_pList->GetTopItem(), 0);
+  wxPoint at = PressAtCentre();
+  MoveBy(at, 0, 60);
+  Release();
+  const long nTop = m_pList->GetTopItem();
+  EXPECT_GE(nTop, m_pList->GetCountPerPage() - 2);
+  at = PressAtCentre();
+  MoveBy(at, 0, -60);
+  Release();
+  EXPECT_LT(m_pList->GetTopItem(), nTop);
+}
