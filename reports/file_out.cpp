@@ -53,14 +53,26 @@ void CFileOut::SaveSettings() const {
   WriteSetting(setting::kOutTemplate, m_strTemplatePath);
 }
 
-std::string CFileOut::MakeHtmlReport() const {
-  if (!m_bUseTemplate) return MakeBuiltinHtmlReport(m_table);
+bool CFileOut::BuildHtmlReport(std::string& strPage) const {
+  if (!m_bUseTemplate) {
+    strPage = MakeBuiltinHtmlReport(m_table);
+    return true;
+  }
   std::string raw;
   if (!ReadWholeFile(m_strTemplatePath, raw, kMaxTemplateBytes + 1) || raw.size() > kMaxTemplateBytes) {
     if (!m_bQuiet) ShowError("ファイルオープンエラー");
-    return std::string();
+    strPage.clear();
+    return false;
   }
-  return FillHtmlTemplate(m_table, FromCodePage(raw));
+  // A template that fills to nothing is still the user's page: an empty page it is.
+  strPage = FillHtmlTemplate(m_table, FromCodePage(raw));
+  return true;
+}
+
+std::string CFileOut::MakeHtmlReport() const {
+  std::string strPage;
+  BuildHtmlReport(strPage);
+  return strPage;
 }
 
 std::string CFileOut::MakeCsvReport() const { return ::MakeCsvReport(m_table); }
@@ -73,13 +85,19 @@ bool CFileOut::WriteOdmFile(const std::string& strPath) const {
   return true;
 }
 
-std::string CFileOut::MakeReport() const {
+bool CFileOut::BuildReport(std::string& strReport) const {
   switch (m_nOutputType) {
-    case kOutputText: return m_table.MakeTextReport();
-    case kOutputHtml: return MakeHtmlReport();
-    case kOutputCsv: return MakeCsvReport();
-    default: return std::string();
+    case kOutputText: strReport = m_table.MakeTextReport(); return true;
+    case kOutputHtml: return BuildHtmlReport(strReport);
+    case kOutputCsv: strReport = MakeCsvReport(); return true;
+    default: strReport.clear(); return true;
   }
+}
+
+std::string CFileOut::MakeReport() const {
+  std::string strReport;
+  BuildReport(strReport);
+  return strReport;
 }
 
 bool CFileOut::CheckSourceName() const {
@@ -99,8 +117,8 @@ bool CFileOut::LoadChosenFile() { return m_table.LoadTargetFile(m_bQuiet, m_strF
 
 CFileOut::WriteResult CFileOut::WriteReport(const std::string& strPath) const {
   if (m_nOutputType == kOutputOdm) return WriteOdmFile(strPath) ? kWritten : kCreateFailed;
-  std::string strReport = MakeReport();
-  if (strReport.empty()) return kNothingToWrite;
+  std::string strReport;
+  if (!BuildReport(strReport)) return kNothingToWrite;
   if (!WriteReportFile(strPath, strReport)) {
     if (!m_bQuiet) ShowError("ファイルオープンエラー");
     return kCreateFailed;

@@ -53,18 +53,27 @@ class CFileOut {
   // Set by the folder output when a level ended because the template could not be
   // read (nothing of that level was written).
   bool m_bTemplateFailed = false;
+  // Reports the last folder output wanted to write and could not (the file could not
+  // be created or written). Photos that cannot be read and answers of "No" to the
+  // overwrite question are not counted.
+  size_t m_nWriteFailures = 0;
 
   // Fills m_table from the image file (messages unless bSilent; see CReportTable).
   bool LoadTargetFile(bool bSilent, const std::string& strPath) { return m_table.LoadTargetFile(bSilent, strPath); }
 
   // ---- reports of the current table ----
-  // The built-in page, or with m_bUseTemplate the filled template; "" when the
-  // template cannot be read (unless m_bQuiet a box "ファイルオープンエラー" says so).
+  // The built-in page, or with m_bUseTemplate the filled template (which may be an
+  // empty page). False only when the template cannot be read: unless m_bQuiet a box
+  // "ファイルオープンエラー" says so, and strPage is empty.
+  bool BuildHtmlReport(std::string& strPage) const;
+  // The same page; "" also when the template cannot be read.
   std::string MakeHtmlReport() const;
   std::string MakeCsvReport() const;
   // Writes the ODM file; false when it cannot be created (unless m_bQuiet a box says so).
   bool WriteOdmFile(const std::string& strPath) const;
-  // The report of m_nOutputType as text (not for ODM); "" when there is nothing to write.
+  // The report of m_nOutputType as text (not for ODM). False only when the template
+  // cannot be read; an empty report is still a report to write.
+  bool BuildReport(std::string& strReport) const;
   std::string MakeReport() const;
 
   // ---- the create command without its window ----

@@ -23,6 +23,7 @@ std::string ReportName(const char* pszName, const char* pszExtension) {
 void CFileOut::OutputFolder(const std::string& strFolder, const std::string& strOutFolder) {
   size_t nDone = 0;
   m_bTemplateFailed = false;
+  m_nWriteFailures = 0;
   const std::string strOutPrefix = FolderPrefix(strOutFolder);
   const char* pszExtension = GetOutputKind(m_nOutputType).pszExtension;
   std::string strOut;
@@ -32,10 +33,9 @@ void CFileOut::OutputFolder(const std::string& strFolder, const std::string& str
     if (m_table.LoadTargetFile(true, e.strPath)) {
       std::string strReport;
       if (m_nOutputType != kOutputOdm) {
-        strReport = MakeReport();
         // Only an unreadable template gives nothing: the rest of this folder would
         // fail the same way.
-        if (strReport.empty()) {
+        if (!BuildReport(strReport)) {
           m_bTemplateFailed = true;
           if (m_fnProgress) m_fnProgress(++nDone);
           return WalkNext::kEndLevel;
@@ -46,13 +46,12 @@ void CFileOut::OutputFolder(const std::string& strFolder, const std::string& str
       if (!m_bQuiet && lstat(strOut.c_str(), &st) == 0) {
         bWrite = AskQuestion("同名ファイルが存在します。\r\n上書きしますか？\r\n\r\n" + strOut, kMbYesNo) == kIdYes;
       }
-      // A file that cannot be created is skipped without a word.
+      // A file that cannot be created is skipped without a word; the count tells
+      // the owner of the run afterwards.
       if (bWrite) {
-        if (m_nOutputType == kOutputOdm) {
-          WriteWholeFile(strOut, BuildOdmImage(m_table));
-        } else {
-          WriteReportFile(strOut, strReport);
-        }
+        const bool bWritten = m_nOutputType == kOutputOdm ? WriteWholeFile(strOut, BuildOdmImage(m_table))
+                                                          : WriteReportFile(strOut, strReport);
+        if (!bWritten) ++m_nWriteFailures;
       }
     }
     if (m_fnProgress) m_fnProgress(++nDone);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "platform/codepage.h"
 #include "reports/report_table.h"
 #include "platform/str_trim.h"
 
@@ -70,7 +71,10 @@ constexpr const char kHead[] =
     "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n"
     "<HTML LANG=\"ja\">\r\n"
     "<HEAD>\r\n"
-    "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html;charset=Shift_JIS\">\r\n"
+    "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html;charset=";
+// After the charset name.
+constexpr const char kHeadRest[] =
+    "\">\r\n"
     "<META NAME=\"author\" CONTENT=\"Tagmira\">\r\n"
     "<META http-equiv=\"Content-Style-Type\" content=\"text/css\">\r\n"
     "<TITLE>";
@@ -86,6 +90,34 @@ constexpr const char kMainTableStart[] =
     "\t<TH ABBR=\"dt\">データ</TH>\r\n</TR>\r\n";
 
 constexpr const char kPageEnd[] = "</TABLE>\r\n</DIV>\r\n</BODY>\r\n</HTML>";
+
+// Code-page names as iconv takes them (compared without case, "-" and "_") and the
+// name a browser knows them by.
+struct CCharsetRow {
+  const char* pszIconv;
+  const char* pszHtml;
+};
+constexpr CCharsetRow kCharsets[] = {
+    {"CP932", "Shift_JIS"},      {"SHIFTJIS", "Shift_JIS"},     {"SJIS", "Shift_JIS"},
+    {"WINDOWS31J", "Shift_JIS"}, {"MSKANJI", "Shift_JIS"},      {"UTF8", "UTF-8"},
+    {"EUCJP", "EUC-JP"},         {"ISO2022JP", "ISO-2022-JP"},  {"CP936", "GBK"},
+    {"GBK", "GBK"},              {"CP949", "EUC-KR"},           {"EUCKR", "EUC-KR"},
+    {"CP950", "Big5"},           {"BIG5", "Big5"},              {"CP1250", "windows-1250"},
+    {"CP1251", "windows-1251"},  {"CP1252", "windows-1252"},    {"CP1253", "windows-1253"},
+    {"CP1254", "windows-1254"},  {"CP1255", "windows-1255"},    {"CP1256", "windows-1256"},
+    {"CP1257", "windows-1257"},  {"CP1258", "windows-1258"},    {"LATIN1", "ISO-8859-1"},
+    {"ASCII", "US-ASCII"},       {"USASCII", "US-ASCII"},
+};
+
+// Upper case without "-" and "_": "utf-8", "UTF8" and "Utf_8" are one name.
+std::string CharsetKey(const std::string& strName) {
+  std::string key;
+  for (char c : strName) {
+    if (c == '-' || c == '_') continue;
+    key += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return key;
+}
 
 // The information block as table lines: trimmed, each "\r\n" closing a line and
 // each tab splitting label and value into two cells.
@@ -149,12 +181,26 @@ std::string ImageAddress(const std::string& strImagePath) {
   return "file://" + strCwd + strRel;
 }
 
+std::string HtmlCharsetName(const std::string& strCodePage) {
+  const std::string key = CharsetKey(strCodePage);
+  for (const CCharsetRow& row : kCharsets)
+    if (key == row.pszIconv) return row.pszHtml;
+  // ISO-8859-n under any of its spellings (ISO8859-n, ISO_8859-n).
+  if (key.compare(0, 7, "ISO8859") == 0 && key.size() > 7) return "ISO-8859-" + key.substr(7);
+  // Windows code pages by number (WINDOWS-1252 as iconv also takes it).
+  if (key.compare(0, 7, "WINDOWS") == 0 && key.size() > 7) return "windows-" + key.substr(7);
+  return strCodePage;
+}
+
 std::string MakeBuiltinHtmlReport(const CReportTable& t) {
   const size_t n = t.GetRowCount();
   std::string strAddress = HtmlEscape(ImageAddress(t.m_strImagePath));
   std::string s;
   s.reserve(4096 + n * 96);
   s += kHead;
+  // The page is written in the code page of the setting: it says so.
+  AppendHtmlEscaped(s, HtmlCharsetName(GetCodePage()));
+  s += kHeadRest;
   AppendHtmlEscaped(s, t.m_strImagePath);
   s += "</TITLE>\r\n<STYLE TYPE=\"text/css\">\r\n<!--\r\n";
   s += kStyleSheet;

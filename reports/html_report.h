@@ -15,5 +15,9 @@ std::string HtmlEscape(std::string_view text);
 // path is taken from the current folder). No other encoding is applied.
 std::string ImageAddress(const std::string& strImagePath);
 
+// The charset name a page written in the code page declares: "Shift_JIS" for CP932,
+// "UTF-8", the usual web name of other known code pages, else the name itself.
+std::string HtmlCharsetName(const std::string& strCodePage);
+
 // The whole built-in page (never empty).
 std::string MakeBuiltinHtmlReport(const CReportTable& table);
