@@ -20,9 +20,14 @@ namespace {
 int g_nStartMode = kGuiModeMain;
 std::vector<std::string> g_args;
 
-// Dispatches one pending event for the folder walks' cancel polling.
+// Dispatches one pending event for the folder walks' cancel polling. An event handled
+// here that itself runs a walk does not pump again: the outer walk's turn is still on.
 void PumpOneGuiMessage() {
-  if (wxTheApp && wxTheApp->Pending()) wxTheApp->Dispatch();
+  static bool s_bPumping = false;
+  if (s_bPumping || !wxTheApp || !wxTheApp->Pending()) return;
+  s_bPumping = true;
+  wxTheApp->Dispatch();
+  s_bPumping = false;
 }
 
 }  // namespace

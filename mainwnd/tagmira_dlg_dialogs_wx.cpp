@@ -2,10 +2,17 @@
 // change; until then its command does nothing.
 #include "mainwnd/tagmira_dlg_wx.h"
 
+#include "engine/exif.h"
+#include "reports/file_out_dlg_wx.h"
+
 void CTagmiraDlg::OnMakerNote() {}
 void CTagmiraDlg::OnImageView() {}
 void CTagmiraDlg::OnHistogram() {}
-void CTagmiraDlg::OnFileOutput() {}
+void CTagmiraDlg::OnFileOutput() {
+  CFileOutDlg dlg(this, CShownImage{&m_table, Exif().GetFilePath()});
+  dlg.m_out.m_bImageLoaded = GetRowCount() > 0;
+  dlg.ShowModal();
+}
 void CTagmiraDlg::OnBatch() {}
 void CTagmiraDlg::OnSettings() {}
 void CTagmiraDlg::OnAbout() {}

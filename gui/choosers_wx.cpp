@@ -1,0 +1,74 @@
+#include "gui/choosers_wx.h"
+
+#include <filesystem>
+
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+
+#include "gui/wx_text_wx.h"
+#include "platform/message_box.h"
+
+const char* const kJpegFileFilter = "JPEGファイル (*.jpg, *.jpeg)|*.jpg;*.jpeg;*.JPG;*.JPEG;*.Jpg;*.Jpeg";
+
+namespace {
+
+const char* const kTemplateFilter = "HTMLファイル (*.htm, *.html)|*.htm;*.html;*.HTM;*.HTML";
+
+ChooserHook g_hook = nullptr;
+
+std::string OpenOneFile(wxWindow* pParent, ChooserKind kind, const std::string& strTitle, const char* pszFilter) {
+  if (g_hook) return g_hook({kind, strTitle, std::string(), pszFilter, std::string()});
+  wxFileDialog dlg(pParent, Wx(strTitle), wxString(), wxString(), Wx(pszFilter),
+                   wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+  if (dlg.ShowModal() != wxID_OK) return std::string();
+  return Utf8(dlg.GetPath());
+}
+
+}  // namespace
+
+void SetChooserHook(ChooserHook hook) { g_hook = hook; }
+
+std::string ChooseJpegFile(wxWindow* pParent, const std::string& strTitle) {
+  return OpenOneFile(pParent, ChooserKind::kJpegFile, strTitle, kJpegFileFilter);
+}
+
+std::string ChooseTemplateFile(wxWindow* pParent) {
+  // The template chooser has no owner: it is not tied to the dialog's position.
+  (void)pParent;
+  return OpenOneFile(nullptr, ChooserKind::kTemplateFile, "開く", kTemplateFilter);
+}
+
+std::string ChooseFolder(wxWindow* pParent, const std::string& strTitle, const std::string& strStart) {
+  if (g_hook) return g_hook({ChooserKind::kFolder, strTitle, strStart, std::string(), std::string()});
+  std::error_code ec;
+  const bool bStart = !strStart.empty() && std::filesystem::is_directory(strStart, ec);
+  wxDirDialog dlg(pParent, Wx(strTitle), bStart ? Wx(strStart) : wxString(), wxDD_DEFAULT_STYLE);
+  if (dlg.ShowModal() != wxID_OK) return std::string();
+  return Utf8(dlg.GetPath());
+}
+
+std::string ChooseSaveFile(wxWindow* pParent, const std::string& strFilterName, const std::string& strPattern,
+                           const std::string& strDefaultExt) {
+  const std::string strFilter = strFilterName + "|" + strPattern;
+  std::string strPath;
+  if (g_hook) {
+    strPath = g_hook({ChooserKind::kSaveFile, "名前を付けて保存", std::string(), strFilter, strDefaultExt});
+  } else {
+    wxFileDialog dlg(pParent, Wx("名前を付けて保存"), wxString(), wxString(), Wx(strFilter),
+                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dlg.ShowModal() != wxID_OK) return std::string();
+    strPath = Utf8(dlg.GetPath());
+  }
+  if (strPath.empty()) return strPath;
+  // The chooser asked about the name as typed; a name completed here is asked about here.
+  wxFileName chosen(Wx(strPath));
+  if (chosen.HasExt() || strDefaultExt.empty()) return strPath;
+  chosen.SetExt(Wx(strDefaultExt));
+  strPath = Utf8(chosen.GetFullPath());
+  std::error_code ec;
+  if (std::filesystem::exists(strPath, ec) &&
+      AskQuestion("「" + Utf8(chosen.GetFullName()) + "」は既に存在します。\r\n置き換えますか？", kMbYesNo) != kIdYes)
+    return std::string();
+  return strPath;
+}

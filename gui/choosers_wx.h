@@ -1,0 +1,42 @@
+// The file and folder choosers the dialogs share: one JPEG file, a folder, an HTML
+// template, and the save chooser of a report. Each returns the chosen path, or ""
+// when the user cancelled.
+//
+// Tests (and anything else that must not block on a native chooser) install a hook
+// that answers in the chooser's place.
+#pragma once
+
+#include <string>
+
+class wxWindow;
+
+// The JPEG filter of the open and save choosers ("JPEGファイル (*.jpg, *.jpeg)").
+extern const char* const kJpegFileFilter;
+
+enum class ChooserKind { kJpegFile, kFolder, kTemplateFile, kSaveFile };
+
+// What a chooser was asked: its kind, its title, the folder or file it starts at, and
+// for the save chooser the filter ("name|pattern") and the default extension.
+struct CChooserRequest {
+  ChooserKind kind;
+  std::string strTitle;
+  std::string strStart;
+  std::string strFilter;
+  std::string strDefaultExt;
+};
+
+// Answers a chooser instead of showing it: the path, or "" for a cancel.
+using ChooserHook = std::string (*)(const CChooserRequest& request);
+void SetChooserHook(ChooserHook hook);
+
+// Open one existing JPEG file.
+std::string ChooseJpegFile(wxWindow* pParent, const std::string& strTitle = "開く");
+// A folder, starting at strStart when that is a folder.
+std::string ChooseFolder(wxWindow* pParent, const std::string& strTitle, const std::string& strStart);
+// Open one existing HTML file ("HTMLファイル (*.htm, *.html)").
+std::string ChooseTemplateFile(wxWindow* pParent);
+// A file to save into, with the filter name and pattern and the default extension.
+// A name chosen without an extension gets the default one; when the completed name
+// exists, the user is asked before it is replaced ("" when the answer is No).
+std::string ChooseSaveFile(wxWindow* pParent, const std::string& strFilterName, const std::string& strPattern,
+                           const std::string& strDefaultExt);
