@@ -9,6 +9,7 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
+#include "gui/choosers_wx.h"
 #include "platform/message_box.h"
 #include "engine/exif.h"
 #include "mainwnd/file_commands.h"
@@ -20,7 +21,6 @@
 namespace {
 
 const char* const kClipboardErrorText = "クリップボードが開けません。";
-const char* const kJpegFilter = "JPEGファイル (*.jpg, *.jpeg)|*.jpg;*.jpeg;*.JPG;*.JPEG;*.Jpg;*.Jpeg";
 
 // Context menu "list" (over the tag list) and "menu" (elsewhere in the window).
 const MenuItemRow kListPopup[] = {
@@ -139,10 +139,7 @@ void CTagmiraDlg::OnAddGps() {
 }
 
 void CTagmiraDlg::OnFileOpen() {
-  wxFileDialog dlg(this, wxString::FromUTF8("開く"), wxString(), wxString(), wxString::FromUTF8(kJpegFilter),
-                   wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-  if (dlg.ShowModal() != wxID_OK) return;
-  std::string strPath = dlg.GetPath().utf8_string();
+  std::string strPath = ChooseJpegFile(this);
   if (!strPath.empty()) OpenImageFile(strPath);
 }
 
@@ -166,7 +163,7 @@ void CTagmiraDlg::OnFileSaveAs() {
   // A new name is allowed (the usual sense of saving under another name); an existing
   // file is replaced only after the dialog has asked.
   wxFileDialog dlg(this, wxString::FromUTF8("名前を付けて保存"), current.GetPath(), current.GetFullName(),
-                   wxString::FromUTF8(kJpegFilter), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+                   wxString::FromUTF8(kJpegFileFilter), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   if (dlg.ShowModal() != wxID_OK) return;
   wxFileName chosen(dlg.GetPath());
   // The default extension; the dialog asked about the name without it, so replacing a

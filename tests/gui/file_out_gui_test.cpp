@@ -8,11 +8,13 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/dnd.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include "app/tagmira_app_wx.h"
 #include "gui/abort_dlg_wx.h"
 #include "gui/choosers_wx.h"
 #include "gui/wx_text_wx.h"
@@ -20,6 +22,7 @@
 #include "platform/message_box.h"
 #include "platform/settings.h"
 #include "platform/settings_keys.h"
+#include "mainwnd/tagmira_dlg_wx.h"
 #include "reports/file_out_dlg_wx.h"
 #include "tests/exif_builder.h"
 #include "tests/gui/gui_test_util.h"
@@ -175,6 +178,19 @@ TEST_F(FileOutDlgTest, SourceAndTypeRulesAndTheBand) {
   EXPECT_EQ(pDlg->GetClientSize().y, nFull - nBand);
   EXPECT_FALSE(pDlg->FindWindow(kIdAdvanced)->IsEnabled());
 
+  // A drop on an edit goes through the dialog's rule: one photo for the file edit.
+  const std::string photo = MakeTree(1) + "/p0.jpg";
+  auto* pDrop = dynamic_cast<wxFileDropTarget*>(pDlg->FindWindow(kIdFileEdit)->GetDropTarget());
+  ASSERT_NE(pDrop, nullptr);
+  wxArrayString names;
+  names.Add(Wx(m_dir.Path()));
+  pDrop->OnDropFiles(0, 0, names);
+  EXPECT_EQ(Utf8(Ctrl<wxTextCtrl>(pDlg, kIdFileEdit)->GetValue()), "画像ファイル名");
+  names[0] = Wx(photo);
+  pDrop->OnDropFiles(0, 0, names);
+  EXPECT_EQ(Utf8(Ctrl<wxTextCtrl>(pDlg, kIdFileEdit)->GetValue()), photo);
+  EXPECT_EQ(Utf8(pDlg->FindWindow(kIdCreate)->GetToolTipText()), "現在の設定でファイルを作成します");
+
   // The browse buttons ask the shared choosers and show the answer.
   g_strChooserAnswer = "/x/y.jpg";
   pDlg->OnBrowseFile();
@@ -257,4 +273,53 @@ TEST_F(FileOutDlgTest, FolderOutputAndCancelOnTheBusyWindow) {
   pDlg->OnCreate();
   EXPECT_EQ(FileCount(out), size_t(kPhotos));
   Close(pDlg);
+}
+
+// ツール → ファイル出力 in the main window: the first source is offered only while the
+// list shows a file, and it writes the report of the shown file.
+TEST_F(FileOutDlgTest, MainWindowCommandHandsOverTheShownImage) {
+  const std::string photo = MakeTree(1) + "/p0.jpg", report = m_dir.File("shown.txt");
+  auto* pMain = new CTagmiraDlg(wxGetApp().m_exif);
+  pMain->InitDialog({"tagmira"});
+  pMain->Show();
+  PumpEvents(100);
+  struct Seen {
+    bool bFound = false, bLoadedEnabled = false;
+  };
+  auto run = [&](Seen& seen) {
+    pMain->CallAfter([&seen] {
+      for (wxWindow* w : wxTopLevelWindows) {
+        auto* pDlg = dynamic_cast<CFileOutDlg*>(w);
+        if (!pDlg || !pDlg->IsModal()) continue;
+        seen.bFound = true;
+        seen.bLoadedEnabled = pDlg->FindWindow(kIdSourceLoaded)->IsEnabled();
+        if (seen.bLoadedEnabled) {
+          Ctrl<wxRadioButton>(pDlg, kIdSourceLoaded)->SetValue(true);
+          Ctrl<wxRadioButton>(pDlg, kIdTypeText)->SetValue(true);
+          pDlg->OnCreate();
+        }
+        pDlg->EndModal(wxID_CANCEL);
+      }
+    });
+    pMain->OnFileOutput();
+  };
+  Seen empty;
+  run(empty);
+  EXPECT_TRUE(empty.bFound);
+  EXPECT_FALSE(empty.bLoadedEnabled);
+
+  pMain->OpenImageFile(photo);
+  ASSERT_GT(pMain->GetRowCount(), 0u);
+  g_strChooserAnswer = report;
+  QueueAnswers({int(kIdNo)});
+  Seen loaded;
+  run(loaded);
+  EXPECT_TRUE(loaded.bLoadedEnabled);
+  EXPECT_EQ(g_requests.back().kind, ChooserKind::kSaveFile);
+  EXPECT_EQ(g_requests.back().strDefaultExt, "txt");
+  const std::string text = ReadBytes(report);
+  EXPECT_NE(text.find(photo), std::string::npos);
+  EXPECT_NE(text.find("Maker"), std::string::npos);
+  pMain->CloseWindow(false);
+  PumpEvents(50);
 }
