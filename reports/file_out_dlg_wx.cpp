@@ -206,69 +206,58 @@ void CFileOutDlg::ApplyForm() {
   if (sz.y != m_form.GetHeight()) SetClientSize(sz.x, m_form.GetHeight());
 }
 
+// Every rule of the form reads the controls first and leaves its result on the window.
+template <class Rule>
+void CFileOutDlg::ApplyRule(Rule rule) {
+  ReadControls();
+  rule();
+  ApplyForm();
+}
+
 void CFileOutDlg::OnSourceChanged() {
-  ReadControls();
-  m_form.SourceChanged(m_out.m_nSource);
-  ApplyForm();
+  ApplyRule([this] { m_form.SourceChanged(m_out.m_nSource); });
 }
-
 void CFileOutDlg::OnTypeChanged() {
-  ReadControls();
-  m_form.TypeChanged(m_out.m_nOutputType, m_out.m_bUseTemplate);
-  ApplyForm();
+  ApplyRule([this] { m_form.TypeChanged(m_out.m_nOutputType, m_out.m_bUseTemplate); });
 }
-
 void CFileOutDlg::OnUseTemplate() {
-  ReadControls();
-  m_form.UseTemplate(m_out.m_bUseTemplate);
-  ApplyForm();
+  ApplyRule([this] { m_form.UseTemplate(m_out.m_bUseTemplate); });
 }
-
 void CFileOutDlg::OnAdvanced() {
-  ReadControls();
-  m_form.Advanced(m_out.m_bUseTemplate);
-  ApplyForm();
+  ApplyRule([this] { m_form.Advanced(m_out.m_bUseTemplate); });
+}
+void CFileOutDlg::ShrinkDialog(bool bShrink) {
+  ApplyRule([this, bShrink] { m_form.ShrinkDialog(bShrink, m_out.m_bUseTemplate); });
 }
 
-void CFileOutDlg::ShrinkDialog(bool bShrink) {
-  ReadControls();
-  m_form.ShrinkDialog(bShrink, m_out.m_bUseTemplate);
-  ApplyForm();
+// A chosen or dropped path goes into its member and onto the screen; "" changes nothing.
+void CFileOutDlg::TakePath(std::string CFileOut::*pMember, const std::string& strPath) {
+  if (!strPath.empty()) m_out.*pMember = strPath;
+  ShowControls();
 }
 
 void CFileOutDlg::OnBrowseFile() {
   ReadControls();
-  std::string strPath = ChooseJpegFile(this);
-  if (strPath.empty()) return;
-  m_out.m_strFilePath = strPath;
-  ShowControls();
+  TakePath(&CFileOut::m_strFilePath, ChooseJpegFile(this));
 }
 
 void CFileOutDlg::OnBrowseFolder() {
   ReadControls();
-  std::string strPath = ChooseFolder(this, "画像のあるフォルダを選択して下さい。", m_out.m_strFolderPath);
-  if (strPath.empty()) return;
-  m_out.m_strFolderPath = strPath;
-  ShowControls();
+  TakePath(&CFileOut::m_strFolderPath,
+           ChooseFolder(this, "画像のあるフォルダを選択して下さい。", m_out.m_strFolderPath));
 }
 
 void CFileOutDlg::OnBrowseTemplate() {
   ReadControls();
-  std::string strPath = ChooseTemplateFile(nullptr);
-  if (strPath.empty()) return;
-  m_out.m_strTemplatePath = strPath;
-  ShowControls();
+  TakePath(&CFileOut::m_strTemplatePath, ChooseTemplateFile(nullptr));
 }
 
 void CFileOutDlg::OnDropToEdit(int nEditId, const std::vector<std::string>& items) {
   ReadControls();
-  const std::string strPath = AcceptDroppedItem(nEditId, items);
-  if (!strPath.empty()) {
-    if (nEditId == kIdFileEdit) m_out.m_strFilePath = strPath;
-    if (nEditId == kIdFolderEdit) m_out.m_strFolderPath = strPath;
-    if (nEditId == kIdTemplateEdit) m_out.m_strTemplatePath = strPath;
-  }
-  ShowControls();
+  std::string CFileOut::*pMember = nEditId == kIdFileEdit     ? &CFileOut::m_strFilePath
+                                   : nEditId == kIdFolderEdit ? &CFileOut::m_strFolderPath
+                                                              : &CFileOut::m_strTemplatePath;
+  TakePath(pMember, AcceptDroppedItem(nEditId, items));
 }
 
 void CFileOutDlg::OnCreate() {

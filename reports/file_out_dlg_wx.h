@@ -57,6 +57,9 @@ class CFileOutDlg : public wxDialog, private CCreateUi {
   void ShowControls();
   // The form's enabled flags and height onto the window.
   void ApplyForm();
+  template <class Rule>
+  void ApplyRule(Rule rule);
+  void TakePath(std::string CFileOut::*pMember, const std::string& strPath);
 
   // CCreateUi
   std::string ChooseOutputFolder(const std::string& strStart) override;
