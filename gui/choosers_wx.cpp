@@ -34,9 +34,7 @@ std::string ChooseJpegFile(wxWindow* pParent, const std::string& strTitle) {
 }
 
 std::string ChooseTemplateFile(wxWindow* pParent) {
-  // The template chooser has no owner: it is not tied to the dialog's position.
-  (void)pParent;
-  return OpenOneFile(nullptr, ChooserKind::kTemplateFile, "開く", kTemplateFilter);
+  return OpenOneFile(pParent, ChooserKind::kTemplateFile, "開く", kTemplateFilter);
 }
 
 std::string ChooseFolder(wxWindow* pParent, const std::string& strTitle, const std::string& strStart) {
@@ -68,7 +66,7 @@ std::string ChooseSaveFile(wxWindow* pParent, const std::string& strFilterName, 
   strPath = Utf8(chosen.GetFullPath());
   std::error_code ec;
   if (std::filesystem::exists(strPath, ec) &&
-      AskQuestion("「" + Utf8(chosen.GetFullName()) + "」は既に存在します。\r\n置き換えますか？", kMbYesNo) != kIdYes)
+      AskQuestion(MakeReplaceQuestion(strPath), kMbYesNo) != kIdYes)
     return std::string();
   return strPath;
 }

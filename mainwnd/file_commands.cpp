@@ -47,10 +47,6 @@ bool CFileCommands::OverwriteSave() {
   return true;
 }
 
-std::string MakeReplaceQuestion(const std::string& strPath) {
-  return "「" + std::filesystem::path(strPath).filename().string() + "」は既に存在します。\r\n置き換えますか？";
-}
-
 bool CFileCommands::SaveAs(const std::string& strChosen, bool bAskBeforeReplacing) {
   if (m_exif.IsEmpty() || strChosen.empty()) return false;
   // The same file under another spelling is saved in place: writing it as a separate

@@ -27,8 +27,6 @@ class CMainWindowView {
 extern const char* const kSaveQuestionText;
 extern const char* const kDeleteExifQuestionText;
 extern const char* const kProgramCaption;  // "Tagmira"
-// The question before save as replaces an existing file: "「name」は既に存在します。..."
-std::string MakeReplaceQuestion(const std::string& strPath);
 
 class CFileCommands {
  public:

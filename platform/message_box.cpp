@@ -10,3 +10,8 @@ int ShowMessage(const std::string& strText, const std::string& strCaption, int n
   int nButtons = nStyle & 0xF;
   return (nButtons == kMbOk) ? kIdOk : kIdCancel;
 }
+
+std::string MakeReplaceQuestion(const std::string& strPath) {
+  const size_t slash = strPath.find_last_of('/');
+  return "「" + (slash == std::string::npos ? strPath : strPath.substr(slash + 1)) + "」は既に存在します。\r\n置き換えますか？";
+}

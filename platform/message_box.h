@@ -32,3 +32,7 @@ inline void ShowDone(const std::string& strText) { ShowMessage(strText, "完了"
 inline int AskQuestion(const std::string& strText, int nButtons) {
   return ShowMessage(strText, "確認", nButtons | kMbIconQuestion);
 }
+
+// The question before a save chooser's name replaces an existing file:
+// "「name」は既に存在します。\r\n置き換えますか？".
+std::string MakeReplaceQuestion(const std::string& strPath);

@@ -249,6 +249,7 @@ void CFileOutDlg::OnBrowseFolder() {
 
 void CFileOutDlg::OnBrowseTemplate() {
   ReadControls();
+  // The template chooser has no owner.
   TakePath(&CFileOut::m_strTemplatePath, ChooseTemplateFile(nullptr));
 }
 
