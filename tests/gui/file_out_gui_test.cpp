@@ -323,3 +323,30 @@ TEST_F(FileOutDlgTest, MainWindowCommandHandsOverTheShownImage) {
   pMain->CloseWindow(false);
   PumpEvents(50);
 }
+
+// The save chooser completes a name typed without an extension, and asks before the
+// completed name replaces a file (the chooser itself only asked about the typed name).
+TEST_F(FileOutDlgTest, SaveChooserCompletesTheExtension) {
+  WriteBytes(m_dir.File("old.csv"), "x");
+  struct Case {
+    std::string answer;
+    std::deque<int> replies;
+    std::string expected;
+    size_t nQuestions;
+  } cases[] = {
+      {m_dir.File("new"), {}, m_dir.File("new.csv"), 0},
+      {m_dir.File("old"), {int(kIdYes)}, m_dir.File("old.csv"), 1},
+      {m_dir.File("old"), {int(kIdNo)}, "", 1},
+      {m_dir.File("r.txt"), {}, m_dir.File("r.txt"), 0},  // an extension of its own stays
+      {"", {}, "", 0},
+  };
+  for (const Case& c : cases) {
+    ClearMessages();
+    QueueAnswers(c.replies);
+    g_strChooserAnswer = c.answer;
+    EXPECT_EQ(ChooseSaveFile(nullptr, "CSVファイル (*.csv)", "*.csv", "csv"), c.expected) << c.answer;
+    ASSERT_EQ(Messages().size(), c.nQuestions) << c.answer;
+    if (c.nQuestions) { EXPECT_EQ(Messages()[0].strText, "「old.csv」は既に存在します。\r\n置き換えますか？"); }
+  }
+  EXPECT_EQ(g_requests.back().strFilter, "CSVファイル (*.csv)|*.csv");
+}
