@@ -205,7 +205,9 @@ TEST_F(FileOutDlgTest, SourceAndTypeRulesAndTheBand) {
 }
 
 TEST_F(FileOutDlgTest, FolderOutputAndCancelOnTheBusyWindow) {
-  constexpr int kPhotos = 12;
+  // Enough photos that, with a pause per entry, the click's events arrive well
+  // before the walk could end by itself.
+  constexpr int kPhotos = 30;
   const std::string src = MakeTree(kPhotos), out = m_dir.File("out");
   fs::create_directories(out);
   WriteSetting(setting::kOutSource, 2);
@@ -217,11 +219,11 @@ TEST_F(FileOutDlgTest, FolderOutputAndCancelOnTheBusyWindow) {
   // animation moving, as the walk dispatches events), the request clear afterwards.
   std::set<int> frames;
   bool bBusyShown = true;
-  pDlg->m_out.m_fnProgress = [&](size_t) {
+  pDlg->m_out.m_fnProgress = [&](size_t nDone) {
     CAbortDlg* pBusy = pDlg->GetBusyWindow();
     bBusyShown = bBusyShown && pBusy && pBusy->IsShown();
     if (pBusy) frames.insert(pBusy->GetFrame());
-    wxMilliSleep(40);
+    if (nDone <= 8) wxMilliSleep(40);  // a few animation frames long
   };
   QueueAnswers({int(kIdNo)});
   pDlg->OnCreate();
