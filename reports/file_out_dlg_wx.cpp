@@ -99,7 +99,8 @@ CFileOutDlg::CFileOutDlg(wxWindow* pParent, const CShownImage& shown)
 
 CFileOutDlg::~CFileOutDlg() {
   if (m_pAbortDlg) m_pAbortDlg->Destroy();
-  ReadControls();
+  // Controls that were never filled hold nothing of the settings.
+  if (m_bInitDone) ReadControls();
   m_out.SaveSettings();
 }
 
