@@ -5,6 +5,7 @@
 #include "engine/byte_reader.h"
 #include "engine/exif.h"
 #include "engine/exif_rebuild.h"
+#include "engine/strip_thumbnail.h"
 #include "platform/file_io.h"
 
 namespace {
@@ -49,7 +50,7 @@ constexpr int kGpsDefaultCount = sizeof(kGpsDefaults) / sizeof(kGpsDefaults[0]);
 
 // True when the n bytes at dwArea belong to entry k of IFD nIfd alone: they overlap
 // neither the header, nor any other directory (its entry count, records and next-IFD
-// link), nor another entry's record or value, nor the thumbnail. bRecord: the bytes are
+// link), nor another entry's record or value, nor the thumbnail or its strips. bRecord: the bytes are
 // the entry's own 12-byte record (which lies in its own directory); otherwise they are
 // its out-of-line value, which must not touch its own directory either. Only then may
 // new bytes be written over them without changing something else as well (directories
@@ -76,7 +77,12 @@ bool IsPrivateArea(const CMyExif& exif, uint32_t dwArea, size_t n, int nIfd, int
       if (overlaps(rd.FieldU32(e.dwValue), static_cast<uint64_t>(UnitSize(e.wType)) * e.dwCount)) return false;
     }
   }
-  return !overlaps(dwThumb, dwThumbLength);
+  if (overlaps(dwThumb, dwThumbLength)) return false;
+  std::vector<CStrip> strips;
+  ReadThumbnailStrips(exif, strips);
+  for (const CStrip& s : strips)
+    if (overlaps(s.dwOffset, s.dwLength)) return false;
+  return true;
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ namespace {
 
 // Whose offsets move with the layout: their texts are not compared.
 bool IsMovingOffset(int nIfd, uint16_t wTag) {
-  return wTag == kTagExifIfd || wTag == kTagGpsIfd || wTag == kTagInteropIfd || (nIfd == kIfd1 && wTag == kTagThumbOffset);
+  return wTag == kTagExifIfd || wTag == kTagGpsIfd || wTag == kTagInteropIfd ||
+         (nIfd == kIfd1 && (wTag == kTagThumbOffset || wTag == 0x0111));
 }
 
 // "ifd/tag name=value" of every entry but the written tag and the moving offsets.

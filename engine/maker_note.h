@@ -1,0 +1,23 @@
+// Maker notes (tag 0x927C of the Exif IFD): the makers' own data. Most are directories
+// whose offsets count from the TIFF header of the Exif block, so a maker note moved to
+// another offset points at the wrong bytes. A few kinds carry their own TIFF header, or
+// count their offsets from their own first byte; those may move as a whole. Some
+// cameras also let the maker note's directory point a little past the bytes its
+// count gives; those bytes belong to it too.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/byte_reader.h"
+
+struct CMakerNoteArea {
+  uint32_t dwStart = 0, dwEnd = 0;  // the bytes that must stay together, in the block
+  bool bSelfContained = false;      // its offsets count from inside itself: it may move
+};
+
+// The area of the maker note whose dwCount bytes lie at dwOffset of the block that rd
+// reads (which they must). make is the 0th IFD's Make. For the kinds known to be a
+// directory, the area reaches over every value of that directory that lies inside the
+// block past the header; for any other kind it is the maker note's own bytes.
+CMakerNoteArea FindMakerNoteArea(const CBlockReader& rd, uint32_t dwOffset, uint32_t dwCount, std::string_view make);
