@@ -440,3 +440,169 @@ TEST(Writer, DamagedBlocksRebuildConsistently) {
     }
   }
 }
+
+namespace {
+
+// The values of a SHORT or LONG entry of the little-endian block (inline or not).
+std::vector<uint32_t> UnsignedValues(const CMyExif& exif, int nIfd, uint16_t wTag) {
+  CBlockReader rd(exif.GetBlock(), exif.GetBlockSize(), false);
+  for (int k = 0; k < exif.GetEntryCount(nIfd); ++k) {
+    const EXIFINFO& e = exif.GetEntry(nIfd, k);
+    if (e.wTag != wTag) continue;
+    const uint32_t unit = e.wType == kTypeShort ? 2 : 4;
+    const uint64_t at = unit * e.dwCount <= 4 ? exif.m_arrOffsets[nIfd][k] + 8 : e.dwValue;
+    std::vector<uint32_t> out;
+    for (uint32_t i = 0; i < e.dwCount; ++i) {
+      uint16_t s = 0;
+      uint32_t l = 0;
+      if (unit == 2 ? !rd.U16(at + 2 * i, s) : !rd.U32(at + 4 * i, l)) return {0xDEAD};
+      out.push_back(unit == 2 ? s : l);
+    }
+    return out;
+  }
+  return {};
+}
+
+// A block whose 1st IFD holds a thumbnail as strips after the block's other bytes (or,
+// with bOutside, at offsets past its end).
+std::string StripBlock(bool be, uint16_t type, const std::vector<std::string>& strips, bool bOutside = false) {
+  auto build = [&](uint32_t at) {
+    CExifBuilder b(be);
+    b.Ifd(kIfd0).Ascii(0x010F, "Maker").Ascii(0x013B, "Someone");
+    std::vector<uint32_t> offsets, lengths;
+    for (const std::string& s : strips) {
+      offsets.push_back(at);
+      lengths.push_back(static_cast<uint32_t>(s.size()));
+      at += static_cast<uint32_t>(s.size());
+    }
+    b.Ifd(kIfd1).Short(0x0103, 1);
+    if (type == kTypeShort) {
+      b.Short(0x0111, std::vector<uint16_t>(offsets.begin(), offsets.end()));
+      b.Short(0x0117, std::vector<uint16_t>(lengths.begin(), lengths.end()));
+    } else {
+      b.Long(0x0111, offsets).Long(0x0117, lengths);
+    }
+    return b.Block();
+  };
+  const size_t size = build(0).size();
+  std::string block = build(static_cast<uint32_t>(size) + (bOutside ? 0x1000 : 0));
+  for (const std::string& s : strips) block += s;
+  return block;
+}
+
+}  // namespace
+
+// An uncompressed thumbnail stored as strips is carried along: after a rewrite that
+// moves everything, each strip's bytes lie at its new offset. Strips that are not
+// inside the block are dropped: offsets and byte counts become 0.
+TEST(Writer, StripThumbnailIsCarried) {
+  struct {
+    const char* what;
+    bool be;
+    uint16_t type;
+    std::vector<std::string> strips;
+    bool bOutside;
+  } cases[] = {
+      {"two LONG strips, big-endian", true, kTypeLong, {"stripONE", "strip2"}, false},
+      {"one SHORT strip inline", false, kTypeShort, {"only strip"}, false},
+      {"two SHORT strips inline, big-endian", true, kTypeShort, {"ab", "cdefg"}, false},
+      {"three SHORT strips", true, kTypeShort, {"1111", "22", "333333"}, false},
+      {"strips past the end", false, kTypeLong, {"lost", "too"}, true},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CMyExif exif;
+    ASSERT_EQ(LoadJpeg(exif, StripBlock(c.be, c.type, c.strips, c.bOutside)), 0);
+    ASSERT_TRUE(SetArtist(exif, std::string(50, 'a')));
+    std::vector<uint32_t> offsets = UnsignedValues(exif, kIfd1, 0x0111);
+    std::vector<uint32_t> lengths = UnsignedValues(exif, kIfd1, 0x0117);
+    ASSERT_EQ(offsets.size(), c.strips.size());
+    ASSERT_EQ(lengths.size(), c.strips.size());
+    const std::string block = BlockOf(exif);
+    for (size_t i = 0; i < c.strips.size(); ++i) {
+      if (c.bOutside) {
+        EXPECT_EQ(offsets[i], 0u);
+        EXPECT_EQ(lengths[i], 0u);
+        continue;
+      }
+      ASSERT_EQ(lengths[i], c.strips[i].size());
+      ASSERT_LE(offsets[i] + lengths[i], block.size());
+      EXPECT_EQ(block.substr(offsets[i], lengths[i]), c.strips[i]) << i;
+    }
+    CMyExif reread;
+    ASSERT_EQ(LoadJpeg(reread, block), 0);
+    EXPECT_EQ(reread.GetTagValueText(kIfd0, 0x013B), std::string(50, 'a'));
+  }
+}
+
+// Thumbnail entries with no bytes to carry are kept as they were: offset and length
+// both 0, and an offset without a length (its field, in little-endian order now).
+TEST(Writer, ThumbnailFieldsWithoutBytesAreKept) {
+  struct {
+    const char* what;
+    bool bLength;
+    uint32_t offset;
+  } cases[] = {
+      {"offset 0, length 0", true, 0},
+      {"offset without length", false, 0x40},
+  };
+  for (bool be : {false, true}) {
+    for (auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (be ? " MM" : " II"));
+      CExifBuilder b(be);
+      b.Ifd(kIfd0).Ascii(0x010F, "Maker");
+      b.Ifd(kIfd1).Short(0x0103, 6).Field(kTagThumbOffset, kTypeLong, 1, c.offset);
+      if (c.bLength) b.Field(kTagThumbLength, kTypeLong, 1, 0);
+      CMyExif exif;
+      ASSERT_EQ(LoadJpeg(exif, b.Block()), 0);
+      ASSERT_TRUE(exif.RebuildBlock(0));
+      const std::string block = BlockOf(exif);
+      const int n = exif.GetEntryCount(kIfd1);
+      ASSERT_EQ(n, c.bLength ? 3 : 2);
+      std::string records;
+      for (int k = 1; k < n; ++k) records += block.substr(exif.GetEntryOffset(kIfd1, k), 12);
+      std::string want = std::string("\x01\x02\x04\x00\x01\x00\x00\x00", 8) + char(c.offset) + std::string(3, '\0');
+      if (c.bLength) want += std::string("\x02\x02\x04\x00\x01\x00\x00\x00\x00\x00\x00\x00", 12);
+      EXPECT_EQ(records, want);
+    }
+  }
+}
+
+// An edit whose old value shares bytes with the thumbnail (or its strips) is not written
+// over them: the block is laid out afresh and the thumbnail keeps its bytes.
+TEST(Writer, EditOverlappingTheThumbnailLeavesIt) {
+  const std::string artist(20, 'o');
+  for (bool bStrips : {false, true}) {
+    SCOPED_TRACE(bStrips ? "strips" : "JPEG thumbnail");
+    auto build = [&](uint32_t at) {
+      CExifBuilder b(false);
+      b.Ifd(kIfd0).Ascii(0x010F, "Maker").Ascii(0x013B, artist);
+      b.Ifd(kIfd1).Short(0x0103, 6);
+      if (bStrips)
+        b.Long(0x0111, {at, at + 4}).Long(0x0117, {4, 6});
+      else
+        b.Field(kTagThumbOffset, kTypeLong, 1, at).Field(kTagThumbLength, kTypeLong, 1, 10);
+      return b.Block();
+    };
+    CMyExif probe;
+    ASSERT_EQ(LoadJpeg(probe, build(0)), 0);
+    uint32_t at = 0;
+    for (int k = 0; k < probe.GetEntryCount(kIfd0); ++k)
+      if (probe.GetEntry(kIfd0, k).wTag == 0x013B) at = probe.GetEntry(kIfd0, k).dwValue;
+    ASSERT_NE(at, 0u);
+    CMyExif exif;
+    ASSERT_EQ(LoadJpeg(exif, build(at)), 0);
+    ASSERT_TRUE(SetArtist(exif, std::string(20, 'N')));  // same size as the old value
+    EXPECT_EQ(exif.GetTagValueText(kIfd0, 0x013B), std::string(20, 'N'));
+    const std::string block = BlockOf(exif);
+    if (bStrips) {
+      std::vector<uint32_t> offsets = UnsignedValues(exif, kIfd1, 0x0111);
+      ASSERT_EQ(offsets.size(), 2u);
+      EXPECT_EQ(block.substr(offsets[0], 4) + block.substr(offsets[1], 6), std::string(10, 'o'));
+    } else {
+      std::vector<uint8_t> thumb;
+      ASSERT_EQ(exif.GetThumbnail(thumb), 10u);
+      EXPECT_EQ(std::string(thumb.begin(), thumb.end()), std::string(10, 'o'));
+    }
+  }
+}
