@@ -50,11 +50,20 @@ bool LocateDirectory(const CBlockReader& rd, uint32_t dwOffset, uint32_t dwCount
                      uint64_t& nDir, uint64_t& nBase, bool& bBig) {
   const uint8_t* p = rd.Bytes(dwOffset, dwCount);
   switch (k.eBase) {
-    case Base::kBlock:
+    case Base::kBlock: {
+      // These follow the byte order the block had when the camera wrote it; after a
+      // rewrite into a little-endian block a big-endian one is still big-endian, so
+      // the order is the one in which its directory fits inside it.
+      if (dwCount < k.nAt + 2) return false;
       nDir = uint64_t(dwOffset) + k.nAt;
       nBase = 0;
-      bBig = rd.IsBigEndian();
-      return true;
+      auto fits = [&](bool big) {
+        const uint16_t n = big ? LoadBE16(p + k.nAt) : LoadLE16(p + k.nAt);
+        return n != 0 && k.nAt + 2 + 12ull * n <= dwCount;
+      };
+      bBig = fits(rd.IsBigEndian()) ? rd.IsBigEndian() : !rd.IsBigEndian();
+      return fits(bBig);
+    }
     case Base::kSelf:
       if (dwCount < k.nAt + 4) return false;
       nDir = uint64_t(dwOffset) + LoadLE32(p + k.nAt);
