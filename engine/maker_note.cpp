@@ -35,7 +35,7 @@ constexpr CMakerNoteKind kKinds[] = {
 };
 
 bool StartsWith(const uint8_t* p, size_t n, std::string_view s) {
-  return n >= s.size() && std::memcmp(p, s.data(), s.size()) == 0;
+  return s.empty() || (n >= s.size() && std::memcmp(p, s.data(), s.size()) == 0);
 }
 
 const CMakerNoteKind* FindKind(const uint8_t* p, size_t n, std::string_view make) {
