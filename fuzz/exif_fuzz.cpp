@@ -1,7 +1,7 @@
 // libFuzzer target: load arbitrary bytes as a file, render every entry, build the
 // text report; then edit the model in memory (rebuild, replace and add a text, add the
 // GPS IFD), copy out the maker note and the thumbnail, and check that the rebuilt
-// block loads back into the same directories. Any out-of-bounds read, hang, crash or
+// block loads back into the same directories and still holds the maker note's bytes. Any out-of-bounds read, hang, crash or
 // rebuilt block that does not read back is a bug.
 #include <cstddef>
 #include <cstdint>
@@ -42,6 +42,21 @@ void CheckReadsBack(const CMyExif& exif) {
   }
 }
 
+// The maker note (of the usual type and out of line) comes through every
+// successful rebuild with its bytes unchanged.
+bool IsUndefinedMakerNote(const CMyExif& exif) {
+  for (int k = 0; k < exif.GetEntryCount(kIfdExif); ++k)
+    if (exif.GetEntry(kIfdExif, k).wTag == kTagMakerNote)
+      return exif.GetEntry(kIfdExif, k).wType == kTypeUndefined && exif.GetEntry(kIfdExif, k).dwCount > 4;
+  return false;
+}
+
+void CheckMakerNoteKept(const std::vector<uint8_t>& before, const CMyExif& exif) {
+  std::vector<uint8_t> after;
+  exif.GetMakerNote(after);
+  if (after != before) __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -53,10 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string report = table.MakeTextReport();
   if (report.empty()) return 0;
 
-  std::vector<uint8_t> bytes;
-  exif.GetMakerNote(bytes);
+  std::vector<uint8_t> bytes, note;
+  exif.GetMakerNote(note);
   exif.GetThumbnail(bytes);
   if (exif.IsTiff()) return 0;
+  const bool bCheckNote = IsUndefinedMakerNote(exif);
 
   // A short (inline) and a long text, then the default GPS IFD.
   CMyExif edited = exif;
@@ -65,13 +81,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (edited.SetTagValue(kIfd0, e, true, nullptr)) {
     RenderAll(edited);
     CheckReadsBack(edited);
+    if (bCheckNote) CheckMakerNoteKept(note, edited);
   }
   static const char kLong[] = "A longer artist name";
   EXIFINFO l{0x013B, kTypeAscii, sizeof(kLong), 0};
-  if (edited.SetTagValue(kIfd0, l, true, reinterpret_cast<const uint8_t*>(kLong))) CheckReadsBack(edited);
+  if (edited.SetTagValue(kIfd0, l, true, reinterpret_cast<const uint8_t*>(kLong))) {
+    CheckReadsBack(edited);
+    if (bCheckNote) CheckMakerNoteKept(note, edited);
+  }
   if (edited.AddGpsIfd()) {
     RenderAll(edited);
     CheckReadsBack(edited);
+    if (bCheckNote) CheckMakerNoteKept(note, edited);
   }
   edited.GetMakerNote(bytes);
   edited.GetThumbnail(bytes);
@@ -80,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (rebuilt.RebuildBlock(0)) {
     RenderAll(rebuilt);
     CheckReadsBack(rebuilt);
+    if (bCheckNote) CheckMakerNoteKept(note, rebuilt);
   }
   return 0;
 }

@@ -1,7 +1,8 @@
 // Real camera files through the tag-write job, watched from the maker note's side:
-// after a short and a long ImageDescription, every entry of every maker-note directory
-// points at the same bytes as before, kinds counting from the block keep their offset,
-// and the thumbnail (JPEG or strips) is the same. exiftool, when installed, must decode
+// after a short and a long ImageDescription and the GPS IFD saved under a new name,
+// every entry of every maker-note directory points at the same bytes as before, kinds
+// counting from the block keep their offset, and the thumbnail (JPEG or strips) is the
+// same. exiftool, when installed, must decode
 // the same maker-note values before and after.
 #include <gtest/gtest.h>
 
@@ -159,14 +160,28 @@ TEST(CorpusMakerNote, RewritesKeepEveryMakerNoteValue) {
     bool bNoteBig = false;
     const CNoteFacts before = FactsOf(path, bNoteBig, true);
     nDirectories += !before.entries.empty();
-    for (const std::string& text : {std::string("short"), std::string(2000, 'L')}) {
-      SCOPED_TRACE(src + " -w 10E " + std::to_string(text.size()) + " letters");
-      ASSERT_TRUE(RunTagWriteJob({"tagmira", "-w", "10E", text, path}));
-      const CNoteFacts after = FactsOf(path, bNoteBig, false);
+    auto expectKept = [&](const CNoteFacts& after) {
       EXPECT_EQ(after.bytes, before.bytes);
       EXPECT_EQ(after.entries, before.entries);
       if (before.bFromBlock) { EXPECT_EQ(after.at, before.at); }
       EXPECT_TRUE(after.thumbnail == before.thumbnail) << "thumbnail bytes differ";
+    };
+    for (const std::string& text : {std::string("short"), std::string(2000, 'L')}) {
+      SCOPED_TRACE(src + " -w 10E " + std::to_string(text.size()) + " letters");
+      ASSERT_TRUE(RunTagWriteJob({"tagmira", "-w", "10E", text, path}));
+      expectKept(FactsOf(path, bNoteBig, false));
+    }
+    {
+      // The default GPS IFD (a plain rebuild when the photo has one), saved under a new name.
+      SCOPED_TRACE(src + " GPS IFD, save as");
+      CMyExif exif;
+      ASSERT_EQ(exif.LoadFile(path), 0);
+      if (exif.GetEntryCount(kIfdGps) == 0) { ASSERT_TRUE(exif.AddGpsIfd()); }
+      else { ASSERT_TRUE(exif.RebuildBlock(0)); }
+      const std::string copy = path + ".gps.jpg";
+      ASSERT_TRUE(exif.SaveFile(copy));
+      expectKept(FactsOf(copy, bNoteBig, false));
+      fs::rename(copy, path);
     }
     originals.push_back(src);
     rewritten.push_back(path);
