@@ -5,6 +5,7 @@
 #include "engine/byte_reader.h"
 #include "engine/exif.h"
 #include "engine/exif_rebuild.h"
+#include "engine/maker_note.h"
 #include "engine/strip_thumbnail.h"
 #include "platform/file_io.h"
 
@@ -50,11 +51,12 @@ constexpr int kGpsDefaultCount = sizeof(kGpsDefaults) / sizeof(kGpsDefaults[0]);
 
 // True when the n bytes at dwArea belong to entry k of IFD nIfd alone: they overlap
 // neither the header, nor any other directory (its entry count, records and next-IFD
-// link), nor another entry's record or value, nor the thumbnail or its strips. bRecord: the bytes are
-// the entry's own 12-byte record (which lies in its own directory); otherwise they are
-// its out-of-line value, which must not touch its own directory either. Only then may
-// new bytes be written over them without changing something else as well (directories
-// of a malformed file can overlap one another).
+// link), nor another entry's record or value, nor the thumbnail or its strips, nor
+// the bytes the maker note points at. bRecord: the bytes are the entry's own 12-byte
+// record (which lies in its own directory); otherwise they are its out-of-line value,
+// which must not touch its own directory either. Only then may new bytes be written
+// over them without changing something else as well (directories of a malformed file
+// can overlap one another).
 bool IsPrivateArea(const CMyExif& exif, uint32_t dwArea, size_t n, int nIfd, int k, bool bRecord = false) {
   auto overlaps = [&](uint64_t a, uint64_t len) { return a < dwArea + uint64_t(n) && dwArea < a + len; };
   if (overlaps(0, 8)) return false;
@@ -82,6 +84,12 @@ bool IsPrivateArea(const CMyExif& exif, uint32_t dwArea, size_t n, int nIfd, int
   ReadThumbnailStrips(exif, strips);
   for (const CStrip& s : strips)
     if (overlaps(s.dwOffset, s.dwLength)) return false;
+  // The maker note may point past its own bytes, into what looks like another value.
+  CMakerNoteArea note;
+  int nNote = -1;
+  if (FindModelMakerNote(exif, MakeOf(exif), note, nNote) && !(nIfd == kIfdExif && k == nNote) &&
+      overlaps(note.dwStart, note.dwEnd - note.dwStart))
+    return false;
   return true;
 }
 

@@ -89,7 +89,7 @@ class CBlockLayout {
         m_pSupplied(pSupplied),
         m_nSupplied(nSupplied) {
     for (int i = 0; i < kIfdCount; ++i) m_entries[i] = exif.m_arrEntries[i];
-    FindMakerNote();
+    FindMakerNote(exif);
     if (!IsSuppliedTag(kIfd1, kTagStripOffsets) && !IsSuppliedTag(kIfd1, kTagStripByteCounts))
       m_bHaveStrips = ReadThumbnailStrips(exif, m_oldStrips);
   }
@@ -134,39 +134,31 @@ class CBlockLayout {
     return false;
   }
 
-  // The first maker note of the Exif IFD and the area that goes with it. One that
-  // would have to stay over the block's header cannot be laid out without breaking it.
-  void FindMakerNote() {
-    const std::vector<EXIFINFO>& table = m_entries[kIfdExif];
-    for (size_t k = 0; k < table.size(); ++k) {
-      const EXIFINFO& e = table[k];
-      if (e.wTag != kTagMakerNote) continue;
-      if (UnitSize(e.wType) != 1 || e.dwCount <= 4 || FindSupplied(m_pSupplied, m_nSupplied, kIfdExif, static_cast<int>(k)))
-        return;
-      const uint32_t dwOffset = m_rd.FieldU32(e.dwValue);
-      if (!m_rd.Has(dwOffset, e.dwCount)) return;  // absent: dropped like any such value
-      m_note = {static_cast<int>(k), dwOffset, FindMakerNoteArea(m_rd, dwOffset, e.dwCount, MakeText())};
-      if (m_note.Fixed() && m_note.area.dwStart < sizeof(kLittleEndianHeader)) m_bUnplaceable = true;
-      return;
-    }
+  // The first maker note of the Exif IFD and the area that goes with it, unless it is
+  // the value being written. One that would have to stay over the block's header cannot
+  // be laid out without breaking it.
+  void FindMakerNote(const CMyExif& exif) {
+    CMakerNoteArea area;
+    int k = -1;
+    if (!FindModelMakerNote(exif, MakeText(exif), area, k) || FindSupplied(m_pSupplied, m_nSupplied, kIfdExif, k)) return;
+    m_note = {k, m_rd.FieldU32(m_entries[kIfdExif][k].dwValue), area};
+    if (m_note.Fixed() && m_note.area.dwStart < sizeof(kLittleEndianHeader)) m_bUnplaceable = true;
   }
 
-  // The Make of the 0th IFD as this layout writes it ("" when there is none).
-  std::string_view MakeText() const {
+  // The Make as this layout writes it: the value being written, or the block's.
+  std::string_view MakeText(const CMyExif& exif) const {
     const std::vector<EXIFINFO>& table = m_entries[kIfd0];
     for (size_t k = 0; k < table.size(); ++k) {
       const EXIFINFO& e = table[k];
       if (e.wTag != 0x010F || e.wType != kTypeAscii) continue;
-      const uint8_t* p = nullptr;
-      if (const CSuppliedValue* s = FindSupplied(m_pSupplied, m_nSupplied, kIfd0, static_cast<int>(k)))
-        p = e.dwCount <= 4 ? reinterpret_cast<const uint8_t*>(&e.dwValue) : s->pData;
-      else
-        p = e.dwCount <= 4 ? reinterpret_cast<const uint8_t*>(&e.dwValue) : m_rd.Bytes(m_rd.FieldU32(e.dwValue), e.dwCount);
+      const CSuppliedValue* s = FindSupplied(m_pSupplied, m_nSupplied, kIfd0, static_cast<int>(k));
+      if (!s) break;
+      const uint8_t* p = e.dwCount <= 4 ? reinterpret_cast<const uint8_t*>(&table[k].dwValue) : s->pData;
       if (!p) return {};
       std::string_view make(reinterpret_cast<const char*>(p), e.dwCount);
       return make.substr(0, make.find('\0'));
     }
-    return {};
+    return MakeOf(exif);
   }
 
   // Room for n bytes right after what was placed before, unless they would run into

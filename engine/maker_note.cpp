@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/exif.h"
 #include "engine/exif_format.h"
 
 namespace {
@@ -125,4 +126,31 @@ CMakerNoteArea FindMakerNoteArea(const CBlockReader& rd, uint32_t dwOffset, uint
   area.dwStart = static_cast<uint32_t>(nLo);
   area.dwEnd = static_cast<uint32_t>(nHi);
   return area;
+}
+
+std::string_view MakeOf(const CMyExif& exif) {
+  CBlockReader rd(exif.m_block.data(), exif.GetBlockSize(), exif.IsBigEndian());
+  for (const EXIFINFO& e : exif.m_arrEntries[kIfd0]) {
+    if (e.wTag != 0x010F || e.wType != kTypeAscii) continue;
+    const uint8_t* p = e.dwCount <= 4 ? reinterpret_cast<const uint8_t*>(&e.dwValue) : rd.Bytes(rd.FieldU32(e.dwValue), e.dwCount);
+    if (!p) return {};
+    std::string_view make(reinterpret_cast<const char*>(p), e.dwCount);
+    return make.substr(0, make.find('\0'));
+  }
+  return {};
+}
+
+bool FindModelMakerNote(const CMyExif& exif, std::string_view make, CMakerNoteArea& area, int& nIndex) {
+  CBlockReader rd(exif.m_block.data(), exif.GetBlockSize(), exif.IsBigEndian());
+  const std::vector<EXIFINFO>& table = exif.m_arrEntries[kIfdExif];
+  for (size_t k = 0; k < table.size(); ++k) {
+    const EXIFINFO& e = table[k];
+    if (e.wTag != kTagMakerNote) continue;
+    const uint32_t dwOffset = rd.FieldU32(e.dwValue);
+    if (UnitSize(e.wType) != 1 || e.dwCount <= 4 || !rd.Has(dwOffset, e.dwCount)) return false;
+    area = FindMakerNoteArea(rd, dwOffset, e.dwCount, make);
+    nIndex = static_cast<int>(k);
+    return true;
+  }
+  return false;
 }

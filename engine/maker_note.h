@@ -11,6 +11,8 @@
 
 #include "engine/byte_reader.h"
 
+class CMyExif;
+
 struct CMakerNoteArea {
   uint32_t dwStart = 0, dwEnd = 0;  // the bytes that must stay together, in the block
   bool bSelfContained = false;      // its offsets count from inside itself: it may move
@@ -21,3 +23,11 @@ struct CMakerNoteArea {
 // directory, the area reaches over every value of that directory that lies inside the
 // block past the header; for any other kind it is the maker note's own bytes.
 CMakerNoteArea FindMakerNoteArea(const CBlockReader& rd, uint32_t dwOffset, uint32_t dwCount, std::string_view make);
+
+// The text of the Make (0x010F) of the model's 0th IFD as its block holds it, up to the
+// first NUL; empty when there is none.
+std::string_view MakeOf(const CMyExif& exif);
+
+// The area of the model's first maker note (of a camera whose Make is make), and its
+// index in the Exif IFD; false when it has none whose bytes lie inside the block.
+bool FindModelMakerNote(const CMyExif& exif, std::string_view make, CMakerNoteArea& area, int& nIndex);

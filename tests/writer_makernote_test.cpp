@@ -40,15 +40,17 @@ CNote MakeNote(const CExifBuilder& b, bool be, Kind kind, uint32_t dwAt) {
 
 // A block with Make, Artist, an Exif IFD holding the maker note, and a thumbnail. The
 // maker note's offset is found by building once and then built to point at itself.
-std::string NoteBlock(bool be, Kind kind, const std::string& artist = "Someone") {
+// The bytes past an own-header note's count are the value of an entry of tailType.
+std::string NoteBlock(bool be, Kind kind, uint16_t tailType = 0x99) {
   auto build = [&](uint32_t dwAt) {
     CExifBuilder b(be);
-    b.Ifd(kIfd0).Ascii(0x010F, kind == Kind::kCanon ? "Canon" : "Maker").Ascii(0x013B, artist);
+    b.Ifd(kIfd0).Ascii(0x010F, kind == Kind::kCanon ? "Canon" : "Maker").Ascii(0x013B, "Someone");
     CNote note = MakeNote(b, be, kind, dwAt);
     // The builder lays out count bytes; the bytes past the count follow as the value of
-    // an entry of a type that is not carried over, so only the maker note brings them.
+    // another entry, by default of a type that is not carried over, so that only the
+    // maker note brings them.
     b.Ifd(kIfdExif).Rational(0x829A, {{1, 3}}).Raw(0x927C, kTypeUndefined, note.dwCount, note.bytes.substr(0, note.dwCount));
-    if (note.dwCount < note.bytes.size()) b.Raw(0xC000, 0x99, 1, note.bytes.substr(note.dwCount));
+    if (note.dwCount < note.bytes.size()) b.Raw(0xC000, tailType, 8, note.bytes.substr(note.dwCount));
     b.Ifd(kIfd1).Short(0x0103, 6).Thumbnail("\xFF\xD8thumb\xFF\xD9");
     return b.Block();
   };
@@ -150,6 +152,21 @@ TEST(WriterMakerNote, OwnHeaderMovesAsAWhole) {
   ASSERT_TRUE(SetArtist(exif, std::string(100, 'a')));
   EXPECT_EQ(NoteOffset(exif), dwBefore + 100 - 7);
   EXPECT_EQ(NoteValue(exif, Kind::kOwnHeader, false), kInside);
+}
+
+// An edit of a value that the maker note points into is not written in place: the
+// maker note keeps the bytes it pointed at, the entry gets its new value elsewhere.
+TEST(WriterMakerNote, EditOfAValueItPointsIntoLeavesItsBytes) {
+  CMyExif exif;
+  ASSERT_EQ(LoadJpeg(exif, NoteBlock(false, Kind::kOwnHeader, kTypeUndefined)), 0);
+  ASSERT_EQ(NoteValue(exif, Kind::kOwnHeader, false), kInside);
+  const std::string bytes("CHANGED", 8);
+  EXIFINFO e{0xC000, kTypeUndefined, 8, 0};
+  ASSERT_TRUE(exif.SetTagValue(kIfdExif, e, false, reinterpret_cast<const uint8_t*>(bytes.data())));
+  EXPECT_EQ(NoteValue(exif, Kind::kOwnHeader, false), kInside);
+  const std::string block = BlockOf(exif);
+  for (int k = 0; k < exif.GetEntryCount(kIfdExif); ++k)
+    if (exif.GetEntry(kIfdExif, k).wTag == 0xC000) { EXPECT_EQ(block.substr(exif.GetEntry(kIfdExif, k).dwValue, 8), bytes); }
 }
 
 // A maker note kept in place that leaves no room for the rest under the segment limit:
