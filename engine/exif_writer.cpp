@@ -90,8 +90,8 @@ class CBlockLayout {
         m_nSupplied(nSupplied) {
     for (int i = 0; i < kIfdCount; ++i) m_entries[i] = exif.m_arrEntries[i];
     FindMakerNote(exif);
-    if (!IsSuppliedTag(kIfd1, kTagStripOffsets) && !IsSuppliedTag(kIfd1, kTagStripByteCounts))
-      m_bHaveStrips = ReadThumbnailStrips(exif, m_oldStrips);
+    m_bStripsSupplied = IsSuppliedTag(kIfd1, kTagStripOffsets) || IsSuppliedTag(kIfd1, kTagStripByteCounts);
+    if (!m_bStripsSupplied) m_bHaveStrips = ReadThumbnailStrips(exif, m_oldStrips);
   }
 
   bool Build() {
@@ -291,7 +291,7 @@ class CBlockLayout {
   // old block are dropped: every offset and byte count becomes 0. False when they do
   // not fit in a segment.
   bool WriteStrips() {
-    if (m_stripOffsets.empty() || m_stripLengths.empty()) return true;
+    if (m_stripOffsets.empty() || m_stripLengths.empty() || m_bStripsSupplied) return true;
     const CFieldRef& offRef = m_stripOffsets.back();
     const CFieldRef& lenRef = m_stripLengths.back();
     bool bCarried = m_bHaveStrips;
@@ -346,6 +346,7 @@ class CBlockLayout {
   std::vector<CFieldRef> m_stripOffsets, m_stripLengths;
   std::vector<CStrip> m_oldStrips;
   bool m_bHaveStrips = false;
+  bool m_bStripsSupplied = false;  // new strip values are being written: left as given
   size_t m_nLinkPos = 0;
   bool m_bBadValue = false;  // a supplied value without its bytes
 };
