@@ -9,6 +9,7 @@
 #include "platform/file_io.h"
 #include "platform/str_trim.h"
 #include "platform/utf8.h"
+#include "platform/safe_write.h"
 
 namespace {
 
@@ -134,9 +135,7 @@ bool Store(const std::string& strSection, const std::string& strKey, const std::
   }
   std::string bytes;
   for (const CLine& line : lines) bytes += line.strRaw + "\r\n";
-  CFileStatus st;
-  if (GetFileStatus(g_strPath, st)) return ReplaceFileContent(g_strPath, bytes);
-  return WriteWholeFile(g_strPath, bytes);
+  return SafeWriteFile(g_strPath, bytes);
 }
 
 }  // namespace

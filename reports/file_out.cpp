@@ -4,6 +4,7 @@
 #include "platform/settings_keys.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
+#include "platform/safe_write.h"
 #include "reports/csv_report.h"
 #include "reports/html_report.h"
 #include "reports/odm_report.h"
@@ -78,7 +79,7 @@ std::string CFileOut::MakeHtmlReport() const {
 std::string CFileOut::MakeCsvReport() const { return ::MakeCsvReport(m_table); }
 
 bool CFileOut::WriteOdmFile(const std::string& strPath) const {
-  if (!WriteWholeFile(strPath, BuildOdmImage(m_table))) {
+  if (!SafeWriteFile(strPath, BuildOdmImage(m_table), 0)) {
     if (!m_bQuiet) ShowError("ファイルオープンエラー");
     return false;
   }

@@ -4,6 +4,7 @@
 #include "engine/exif.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
+#include "platform/safe_write.h"
 #include "platform/str_format.h"
 
 const char* IfdCaption(int nIfd) {
@@ -114,5 +115,5 @@ std::string CReportTable::MakeTextReport() const {
 }
 
 bool WriteReportFile(const std::string& strPath, const std::string& strReport) {
-  return WriteWholeFile(strPath, ToCodePage(strReport));
+  return SafeWriteFile(strPath, ToCodePage(strReport), 0);
 }
