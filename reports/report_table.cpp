@@ -76,7 +76,9 @@ ImageLoadResult LoadImageTable(const std::string& strPath, int nOpenMode, CMyExi
 
 bool CReportTable::LoadTargetFile(bool bSilent, const std::string& strPath) {
   CMyExif exif;
-  switch (LoadImageTable(strPath, CMyFile::modeReadWrite, exif, *this)) {
+  // A report only reads the photo: one on a read-only medium or owned by someone else
+  // is reported like any other.
+  switch (LoadImageTable(strPath, CMyFile::modeRead, exif, *this)) {
     case kImageLoaded:
       m_strInfo += "\r\n";
       FillRows(exif, 0);
