@@ -142,7 +142,11 @@ bool CSafeWriter::Begin(const std::string& strPath, unsigned nFlags, unsigned nN
   RemoveLeftovers(strFolder);
   if (g_bUnnamed) {
     m_fd = ::open(strFolder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, nNewMode);
-    if (m_fd >= 0) return true;
+    if (m_fd >= 0) {
+      // Locked too: it has a name for a moment before it replaces the target.
+      flock(m_fd, LOCK_EX);
+      return true;
+    }
     // Only a file system without unnamed files falls through to a named one.
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return Fail(errno);
   }

@@ -291,14 +291,6 @@ TEST(Loader, ClearKeepsTiffFlagAndLoadResetsRendererMembers) {
   EXPECT_EQ(exif.GetOrientation(), 0);  // the previous file's orientation does not linger
 }
 
-namespace {
-uint64_t BytesReadByProcess() {
-  std::string io = ReadBytes("/proc/self/io");
-  size_t pos = io.find("rchar: ");
-  return pos == std::string::npos ? 0 : std::stoull(io.substr(pos + 7));
-}
-}  // namespace
-
 // A 1 GiB file that starts FF D8 and holds no marker after it (a sparse file: the
 // disk is not touched) is refused after the bounded search, reading little of it.
 TEST(Loader, FileWithoutMarkersIsNotReadThrough) {

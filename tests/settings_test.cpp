@@ -188,15 +188,6 @@ TEST(Settings, KeysAndSectionsIgnoreAsciiCaseOnly) {
   EXPECT_EQ(GetProfileInt("FileList", "カウント", -1), -1);
 }
 
-namespace {
-// Bytes this process has read from files so far.
-uint64_t BytesReadByProcess() {
-  std::string io = ReadBytes("/proc/self/io");
-  size_t pos = io.find("rchar: ");
-  return pos == std::string::npos ? 0 : std::stoull(io.substr(pos + 7));
-}
-}  // namespace
-
 // A job reads a dozen keys: the file is read once, not once per key; a change made
 // by someone else meanwhile is still seen.
 TEST(Settings, FileIsReadOncePerRun) {
