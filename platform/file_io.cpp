@@ -126,23 +126,8 @@ bool ReadWholeFile(const std::string& strPath, std::string& out, uint64_t nMaxBy
   return got == n;
 }
 
-static bool WriteAll(int fd, std::string_view data) {
-  size_t nDone = 0;
-  while (nDone < data.size()) {
-    ssize_t r = ::write(fd, data.data() + nDone, data.size() - nDone);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    nDone += static_cast<size_t>(r);
-  }
-  return true;
-}
-
 bool WriteWholeFile(const std::string& strPath, std::string_view data) {
-  int fd = ::open(strPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, data);
-  if (::close(fd) != 0) ok = false;
-  return ok;
+  return SafeWriteFile(strPath, data, 0);
 }
 
 bool CopyFileExclusive(const std::string& strFrom, const std::string& strTo) {

@@ -54,7 +54,8 @@ bool GetFileStatus(int fd, CFileStatus& status);
 // Reads a whole file (at most nMaxBytes). False when it cannot be opened or read.
 bool ReadWholeFile(const std::string& strPath, std::string& out, uint64_t nMaxBytes = UINT64_MAX);
 
-// Creates or truncates the file and writes the bytes. False on any failure.
+// Writes the file through the safe write without flushing it to the disk
+// (SafeWriteFile with no flags): a failure leaves an earlier file as it was.
 bool WriteWholeFile(const std::string& strPath, std::string_view data);
 
 // Copies a file to a new name that must not exist yet. The copy is written under a
