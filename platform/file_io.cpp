@@ -35,6 +35,9 @@ bool CMyFile::OpenForRewrite(const std::string& strPath, int nWaitMs) {
   for (;;) {
     if (!Open(strPath, modeReadWrite)) return false;
     while (flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+      // A file system without locks (some network and user-space ones) is written
+      // as before locks existed, rather than not at all.
+      if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL) return true;
       if ((errno != EWOULDBLOCK && errno != EINTR) || Clock::now() >= deadline) {
         int e = errno;
         Close();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include "app/command_line.h"
 #include "engine/exif.h"
 #include "platform/codepage.h"
+#include "platform/safe_write.h"
 #include "tests/exif_builder.h"
 #include "tests/test_util.h"
 
@@ -235,4 +237,34 @@ TEST(TagWriteJob, TwoWritersAtOnceKeepBothEdits) {
     EXPECT_EQ(exif.GetTagValueText(kIfd0, 0x0131), "Software " + std::to_string(nTry));
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+}
+
+namespace {
+// Kills the process once the rewrite of the photo itself (not its backup) has
+// written 100 bytes.
+bool KillInPhotoRewrite(const std::string& strTarget, uint64_t nWritten) {
+  if (nWritten >= 100 && strTarget.size() > 4 && strTarget.compare(strTarget.size() - 4, 4, ".jpg") == 0) raise(SIGKILL);
+  return true;
+}
+}  // namespace
+
+// A -w -b killed in the middle of the rewrite: the backup is complete, the photo is
+// exactly the old one, and no temporary file is left in the folder.
+TEST(TagWriteJob, KilledRewriteLeavesOldPhotoAndCompleteBackup) {
+  CTempDir dir;
+  const std::string path = dir.File("photo.jpg");
+  WriteBytes(path, SampleJpeg() + std::string(5000, '\x55'));
+  const std::string original = ReadBytes(path);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    SetSafeWriteFaultHook(KillInPhotoRewrite);
+    _exit(RunW({"13B", "Kim", path, "-b"}));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(ReadBytes(path), original);
+  EXPECT_EQ(ReadBytes(path + ".bak"), original);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
 }
