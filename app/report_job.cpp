@@ -2,6 +2,7 @@
 // output drives the same report machinery as the dialog, quietly.
 #include <chrono>
 #include <memory>
+#include <new>
 #include <cstdio>
 #include <unistd.h>
 
@@ -66,7 +67,9 @@ std::string DefaultFileOutput(const std::string& strTarget, const char* pszExten
 }
 }  // namespace
 
-bool RunReportJob(int nKind, const std::vector<std::string>& args) {
+namespace {
+
+bool RunReport(int nKind, const std::vector<std::string>& args) {
   if (nKind < kReportText || nKind > kReportOdm || args.size() < 3) return false;
   CFileOut out;
   out.m_bQuiet = true;
@@ -103,9 +106,10 @@ bool RunReportJob(int nKind, const std::vector<std::string>& args) {
       progress = std::make_unique<CProgressLine>(out.CountFolderImages(strTarget));
       out.m_fnProgress = [&progress](size_t nDone) { progress->Update(nDone); };
     }
-    out.OutputFolder(strTarget, strOutFolder);
-    // An unreadable template wrote nothing: the job did not do its work.
-    return !out.m_bTemplateFailed;
+    // A target folder that cannot be read, an unreadable template or any report that
+    // could not be written: the job did not do its work (the other reports stay).
+    const bool bRead = out.OutputFolder(strTarget, strOutFolder);
+    return bRead && !out.m_bTemplateFailed && out.m_nWriteFailures == 0;
   }
 
   if (!out.LoadTargetFile(true, strTarget)) return false;
@@ -115,4 +119,15 @@ bool RunReportJob(int nKind, const std::vector<std::string>& args) {
   // An unreadable template leaves nothing to write, and nothing is written: an empty
   // file would only replace an earlier good report.
   return out.WriteReport(strOutput) == CFileOut::kWritten;
+}
+
+}  // namespace
+
+bool RunReportJob(int nKind, const std::vector<std::string>& args) {
+  // A job the memory cannot hold fails like any other job.
+  try {
+    return RunReport(nKind, args);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
 }

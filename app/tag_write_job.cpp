@@ -46,12 +46,12 @@ bool RunTagWriteJob(const std::vector<std::string>& args) {
   if (!ParseTagId(args[2], wTag)) return false;
   if (!IsCommandLineTag(wTag)) return false;
 
+  // The photo stays locked from this read to the rename of its new content, so a
+  // second writer started at the same time waits and then reads our result.
   CMyExif exif;
-  {
-    CMyFile file;
-    if (!file.Open(strTarget, CMyFile::modeReadWrite)) return false;
-    if (exif.LoadFile(&file) != 0) return false;
-  }
+  CMyFile file;
+  if (!file.OpenForRewrite(strTarget)) return false;
+  if (exif.LoadFile(&file) != 0) return false;
 
   // Data is what the editor's edit box would hold: the same conversion makes the entry.
   EditorResult text;
@@ -63,5 +63,5 @@ bool RunTagWriteJob(const std::vector<std::string>& args) {
   // The backup is made once the change is known to apply, just before the rewrite.
   std::string strBackup;
   if (bBackup && !MakeBackupCopy(strTarget, strBackup)) return false;
-  return exif.SaveFile();
+  return exif.SaveFile(file);
 }

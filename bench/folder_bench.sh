@@ -24,8 +24,7 @@ case "$tagmira" in /*) ;; *) tagmira=$(pwd)/$tagmira ;; esac
 work=$(mktemp -d "${TMPDIR:-/tmp}/tagmira-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT INT TERM
 
-# Writable copies of every corpus JPEG (the loader opens photos for reading and
-# writing, as the reports do), then PHOTOS hard links to them in one folder.
+# Copies of every corpus JPEG, then PHOTOS hard links to them in one folder.
 mkdir -p "$work/src" "$work/tree"
 n=0
 find "$corpus" -type f \( -iname '*.jpg' -o -iname '*.jpeg' \) | sort > "$work/list"

@@ -57,6 +57,8 @@ class CMyExif {
   // Exif segment search over JPEG data (which starts FF D8). Returns the offset of the
   // segment's 0xFF, or -1 when there is none before the first SOS or DQT marker.
   static int64_t FindExifSegment(const uint8_t* pData, size_t nSize);
+  // The same search over an open file, reading only the segment headers.
+  static int64_t FindExifSegment(const CMyFile& file);
 
   // ---- rendering (exif_render.cpp) ----
   // texts[0] = tag name, texts[1] = value text of entry k of IFD nIfd; returns the tag id.
@@ -72,8 +74,13 @@ class CMyExif {
   // Reverses the bytes of each of n units of 2 or 4 bytes; other units: no change.
   static void SwapArray(void* p, int n, int nUnit);
   // Writes the block back into the JPEG at m_strFilePath, through a temporary file
-  // that replaces the original only when complete.
+  // that replaces the original only when complete. The photo is locked against other
+  // writers from the read of its bytes to the rename (CMyFile::OpenForRewrite).
+  // On failure errno says why (EINVAL: no JPEG with a usable Exif segment).
   bool SaveFile();
+  // The same for the photo at m_strFilePath already opened and locked by the caller
+  // with OpenForRewrite (so that the lock also covers the caller's own read).
+  bool SaveFile(const CMyFile& lockedFile);
   // Writes the whole new file to strTarget; the model then refers to strTarget.
   bool SaveFile(const std::string& strTarget);
 

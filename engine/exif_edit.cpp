@@ -210,21 +210,6 @@ bool CMyExif::AddGpsIfd() {
   return true;
 }
 
-bool CMyExif::DeleteExif() {
-  std::string data;
-  if (!ReadWholeFile(m_strFilePath, data)) return false;
-  const uint8_t* p = reinterpret_cast<const uint8_t*>(data.data());
-  int64_t nSeg = FindExifSegment(p, data.size());
-  if (nSeg < 0) return data.size() >= 2 && p[0] == kMarkerPrefix && p[1] == kMarkerSoi;
-  if (static_cast<uint64_t>(nSeg) + 4 > data.size()) return false;
-  // A segment that claims to run past the end would take the picture with it.
-  const uint64_t nEnd = ExifSegmentEnd(static_cast<uint64_t>(nSeg), LoadBE16(p + nSeg + 2), data.size());
-  if (nEnd == 0) return false;
-  std::string content = data.substr(0, static_cast<size_t>(nSeg));
-  content.append(data, static_cast<size_t>(nEnd), std::string::npos);
-  return ReplaceFileContent(m_strFilePath, content);
-}
-
 size_t CMyExif::GetMakerNote(std::vector<uint8_t>& out) const {
   out.clear();
   CBlockReader rd(m_block.data(), GetBlockSize(), IsBigEndian());

@@ -71,6 +71,8 @@ constexpr uint8_t kMarkerSoi = 0xD8;
 constexpr uint8_t kMarkerApp1 = 0xE1;
 constexpr uint8_t kMarkerSos = 0xDA;
 constexpr uint8_t kMarkerDqt = 0xDB;
+// The segment search gives up after this many bytes in a row that start no marker.
+constexpr uint64_t kMaxNonMarkerRun = 64 * 1024;
 
 // The largest block a JPEG segment can hold: the segment length (block + 8) is 16 bits.
 constexpr uint32_t kMaxJpegBlock = 65535 - 8;

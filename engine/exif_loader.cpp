@@ -62,18 +62,24 @@ class CMemorySource {
 
 // The Exif segment search: from offset 2, skip non-0xFF bytes one at a time; an APP1
 // whose bytes 4..8 are "Exif\0" is the segment; SOS or DQT ends the search; any other
-// marker is taken to carry a 16-bit length and is skipped by it.
+// marker is taken to carry a 16-bit length and is skipped by it. A run of
+// kMaxNonMarkerRun bytes without a marker ends the search too: past the headers such
+// a run is picture data or garbage, and scanning on would read a whole file that
+// merely starts FF D8.
 template <typename Src>
 int64_t FindExifSegmentIn(Src& src) {
   uint64_t off = 2;
+  uint64_t nRun = 0;
   const uint64_t n = src.Size();
   while (off < n) {
     uint8_t b;
     if (!src.Get(off, 1, &b)) break;
     if (b != kMarkerPrefix) {
+      if (++nRun >= kMaxNonMarkerRun) break;
       ++off;
       continue;
     }
+    nRun = 0;
     uint8_t m;
     if (!src.Get(off + 1, 1, &m)) break;
     if (m == kMarkerApp1) {
@@ -117,6 +123,13 @@ int LoadFrom(CMyExif& exif, Src& src, std::vector<uint8_t>& block, bool& bTiff) 
 }
 
 }  // namespace
+
+int64_t CMyExif::FindExifSegment(const CMyFile& file) {
+  uint8_t head[2];
+  if (file.ReadAt(0, head, 2) != 2 || head[0] != kMarkerPrefix || head[1] != kMarkerSoi) return -1;
+  CFileSource src(file);
+  return FindExifSegmentIn(src);
+}
 
 int64_t CMyExif::FindExifSegment(const uint8_t* pData, size_t nSize) {
   if (nSize < 2 || pData[0] != kMarkerPrefix || pData[1] != kMarkerSoi) return -1;

@@ -1,5 +1,4 @@
-// Writing: laying the tables out into a new block, and putting the block back into
-// the JPEG file it came from.
+// Writing: laying the tables out into a new block.
 //
 // Rebuilt block (always little-endian):
 //   "II" | 42 (2) | offset of the 0th IFD (4; 8, or 0 when the 0th IFD has no entries) |
@@ -15,8 +14,7 @@
 // its offsets from inside itself, it keeps the offset it had, and whatever would run
 // into it goes after it instead (the gap before it stays zero).
 //
-// JPEG as written: bytes before the Exif segment | FF E1 | block length + 8 (2, BE) |
-// "Exif" 00 00 | block | bytes after the old segment.
+// Putting the block into the file is engine/jpeg_rewrite.cpp.
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -351,29 +349,6 @@ class CBlockLayout {
   bool m_bBadValue = false;  // a supplied value without its bytes
 };
 
-// The new file content: the JPEG with its Exif segment's payload replaced by the
-// block. False when the file is no JPEG, has no Exif segment or a broken one.
-bool MakeJpegContent(const std::string& strFile, const std::vector<uint8_t>& block, std::string& out) {
-  if (block.size() > kMaxJpegBlock) return false;
-  std::string data;
-  if (!ReadWholeFile(strFile, data)) return false;
-  const uint8_t* p = reinterpret_cast<const uint8_t*>(data.data());
-  int64_t nSeg = CMyExif::FindExifSegment(p, data.size());
-  if (nSeg < 0 || static_cast<uint64_t>(nSeg) + 4 > data.size()) return false;
-  // A broken segment is none the loader would have read.
-  const uint64_t nEnd = ExifSegmentEnd(static_cast<uint64_t>(nSeg), LoadBE16(p + nSeg + 2), data.size());
-  if (nEnd == 0) return false;
-  const uint16_t nLen = static_cast<uint16_t>(block.size() + 8);
-  out.reserve(data.size() + block.size());
-  out.assign(data, 0, static_cast<size_t>(nSeg) + 2);
-  out.push_back(static_cast<char>(nLen >> 8));
-  out.push_back(static_cast<char>(nLen & 0xFF));
-  out.append("Exif\0\0", 6);
-  out.append(reinterpret_cast<const char*>(block.data()), block.size());
-  out.append(data, static_cast<size_t>(nEnd), std::string::npos);
-  return true;
-}
-
 }  // namespace
 
 bool RebuildExifBlock(CMyExif& exif, const CSuppliedValue* pSupplied, size_t nSupplied) {
@@ -393,28 +368,4 @@ void CMyExif::SwapArray(void* p, int n, int nUnit) {
   if (nUnit != 2 && nUnit != 4) return;
   uint8_t* b = static_cast<uint8_t*>(p);
   for (int i = 0; i < n; ++i) std::reverse(b + i * nUnit, b + (i + 1) * nUnit);
-}
-
-bool CMyExif::SaveFile() {
-  if (!m_bLoaded || m_bTiff) return false;
-  std::string content;
-  if (!MakeJpegContent(m_strFilePath, m_block, content)) return false;
-  return ReplaceFileContent(m_strFilePath, content);
-}
-
-bool CMyExif::SaveFile(const std::string& strTarget) {
-  if (!m_bLoaded || m_bTiff) return false;
-  std::string content;
-  if (!MakeJpegContent(m_strFilePath, m_block, content)) return false;
-  std::error_code ec;
-  bool bExists = std::filesystem::exists(strTarget, ec);
-  if (bExists) {
-    // An existing file (the source itself or another) is replaced as a whole.
-    if (!ReplaceFileContent(strTarget, content)) return false;
-  } else if (!WriteWholeFile(strTarget, content)) {
-    ::unlink(strTarget.c_str());  // a new file only: nothing of the user's is lost
-    return false;
-  }
-  m_strFilePath = strTarget;
-  return true;
 }

@@ -1,5 +1,6 @@
 #include "mainwnd/file_commands.h"
 
+#include <cerrno>
 #include <filesystem>
 
 #include "platform/backup.h"
@@ -7,6 +8,7 @@
 #include "engine/exif.h"
 #include "mainwnd/main_table.h"
 #include "platform/file_io.h"
+#include "platform/write_error.h"
 
 const char* const kSaveQuestionText =
     "上書き保存します。\r\nバックアップを作成する場合は「はい」を\r\nバックアップを作成しない場合は「いいえ」のボタンを押してください。";
@@ -16,7 +18,6 @@ const char* const kProgramCaption = "Tagmira";
 namespace {
 const char* const kBackupFailedText = "バックアップが作成出来ません。";
 const char* const kSavedText = "上書き保存しました。";
-const char* const kWriteErrorText = "書き込みエラー";
 const char* const kGpsAddedText = "GPS情報を追加しました。";
 const char* const kGpsFailedText = "GPS情報を追加出来ませんでした。";
 }  // namespace
@@ -34,12 +35,14 @@ bool CFileCommands::OverwriteSave() {
   if (nAnswer == kIdYes) {
     std::string strBackup;
     if (!MakeBackupCopy(m_exif.GetFilePath(), strBackup)) {
-      ShowError(kBackupFailedText);
+      const int nError = errno;
+      std::string strReason = DescribeWriteError(m_exif.GetFilePath() + ".bak", nError);
+      ShowError(strReason.empty() ? std::string(kBackupFailedText) : kBackupFailedText + ("\r\n\r\n" + strReason));
       return false;
     }
   }
   if (!m_exif.SaveFile()) {
-    ShowError(kWriteErrorText);
+    ShowError(MakeWriteErrorText(m_exif.GetFilePath(), errno));
     return false;
   }
   ShowDone(kSavedText);
@@ -57,7 +60,7 @@ bool CFileCommands::SaveAs(const std::string& strChosen, bool bAskBeforeReplacin
       AskQuestion(MakeReplaceQuestion(strChosen), kMbYesNo) != kIdYes)
     return false;
   bool bOk = bSameFile ? m_exif.SaveFile() : m_exif.SaveFile(strChosen);
-  if (!bOk) ShowError(kWriteErrorText);
+  if (!bOk) ShowError(MakeWriteErrorText(strChosen, errno));
   return bOk;
 }
 
@@ -67,7 +70,7 @@ void CFileCommands::DeleteExif() {
   // A file that could not be rewritten keeps its Exif data, and the window keeps
   // showing it: clearing the list would tell the user the data is gone.
   if (!m_exif.DeleteExif()) {
-    ShowError(kWriteErrorText);
+    ShowError(MakeWriteErrorText(m_exif.GetFilePath(), errno));
     return;
   }
   New();

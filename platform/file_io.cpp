@@ -1,10 +1,15 @@
 #include "platform/file_io.h"
 
+#include "platform/safe_write.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <chrono>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -22,6 +27,35 @@ bool CMyFile::Open(const std::string& strPath, int nMode) {
   }
   m_strPath = strPath;
   return true;
+}
+
+bool CMyFile::OpenForRewrite(const std::string& strPath, int nWaitMs) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(nWaitMs);
+  for (;;) {
+    if (!Open(strPath, modeReadWrite)) return false;
+    while (flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+      // A file system without locks (some network and user-space ones) is written
+      // as before locks existed, rather than not at all.
+      if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL) return true;
+      if ((errno != EWOULDBLOCK && errno != EINTR) || Clock::now() >= deadline) {
+        int e = errno;
+        Close();
+        errno = e;
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    struct stat held, named;
+    if (fstat(m_fd, &held) == 0 && stat(strPath.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino)
+      return true;
+    Close();
+    if (Clock::now() >= deadline) {
+      errno = EWOULDBLOCK;
+      return false;
+    }
+  }
 }
 
 void CMyFile::Close() {
@@ -95,103 +129,18 @@ bool ReadWholeFile(const std::string& strPath, std::string& out, uint64_t nMaxBy
   return got == n;
 }
 
-static bool WriteAll(int fd, std::string_view data) {
-  size_t nDone = 0;
-  while (nDone < data.size()) {
-    ssize_t r = ::write(fd, data.data() + nDone, data.size() - nDone);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    nDone += static_cast<size_t>(r);
-  }
-  return true;
-}
-
 bool WriteWholeFile(const std::string& strPath, std::string_view data) {
-  int fd = ::open(strPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, data);
-  if (::close(fd) != 0) ok = false;
-  return ok;
-}
-
-static ReplaceHook g_replaceHook = nullptr;
-void SetReplaceFileHook(ReplaceHook hook) { g_replaceHook = hook; }
-
-bool ReplaceFileContent(const std::string& strLinkPath, std::string_view data) {
-  // A symbolic link is followed: the file it names is replaced and the link stays,
-  // instead of the link itself turning into a separate copy.
-  std::string strPath = strLinkPath;
-  if (char* pReal = realpath(strLinkPath.c_str(), nullptr)) {
-    strPath = pReal;
-    free(pReal);
-  }
-  struct stat st;
-  if (stat(strPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  // The original must be writable for us, as an in-place rewrite would require.
-  if (access(strPath.c_str(), W_OK) != 0) return false;
-  // A short name in the same folder (so the rename stays on one file system and a long
-  // file name does not push the temporary name past the name limit).
-  size_t slash = strPath.find_last_of('/');
-  std::string strTemp = (slash == std::string::npos ? std::string() : strPath.substr(0, slash + 1)) + ".tagmira-XXXXXX";
-  std::vector<char> name(strTemp.begin(), strTemp.end());
-  name.push_back('\0');
-  int fd = mkstemp(name.data());
-  if (fd < 0) return false;
-  strTemp.assign(name.data());
-  bool ok = WriteAll(fd, data) && fsync(fd) == 0 && fchmod(fd, st.st_mode & 07777) == 0;
-  if (ok && getuid() == 0) (void)fchown(fd, st.st_uid, st.st_gid);
-  if (::close(fd) != 0) ok = false;
-  if (ok && g_replaceHook) ok = g_replaceHook(strTemp);
-  if (ok) ok = ::rename(strTemp.c_str(), strPath.c_str()) == 0;
-  if (!ok) {
-    ::unlink(strTemp.c_str());
-    return false;
-  }
-  // Make the rename itself durable.
-  std::string strDir = slash == std::string::npos ? std::string() : strPath.substr(0, slash + 1);
-  int dfd = ::open(strDir.empty() ? "." : strDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    fsync(dfd);
-    ::close(dfd);
-  }
-  return true;
+  return SafeWriteFile(strPath, data, 0);
 }
 
 bool CopyFileExclusive(const std::string& strFrom, const std::string& strTo) {
-  int in = ::open(strFrom.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
-  struct stat st;
-  if (fstat(in, &st) != 0) {
-    int e = errno;
-    ::close(in);
-    errno = e;
-    return false;
-  }
-  int out = ::open(strTo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777);
-  if (out < 0) {
-    int e = errno;
-    ::close(in);
-    errno = e;
-    return false;
-  }
-  char buf[1 << 16];
-  bool ok = true;
-  for (;;) {
-    ssize_t r = ::read(in, buf, sizeof(buf));
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) { ok = false; break; }
-    if (r == 0) break;
-    if (!WriteAll(out, std::string_view(buf, static_cast<size_t>(r)))) { ok = false; break; }
-  }
-  if (ok && fsync(out) != 0) ok = false;
-  int e = errno;
-  ::close(in);
-  if (::close(out) != 0) ok = false;
-  if (!ok) {
-    ::unlink(strTo.c_str());
-    errno = e == EEXIST ? EIO : e;
-  }
-  return ok;
+  CMyFile in;
+  if (!in.Open(strFrom, CMyFile::modeRead)) return false;
+  CFileStatus st;
+  if (!GetFileStatus(in.GetHandle(), st)) return false;
+  CSafeWriter out;
+  if (!out.Begin(strTo, kSafeWriteSync | kSafeWriteNewOnly, st.m_nMode & 0777)) return false;
+  return out.CopyFrom(in.GetHandle(), 0, in.GetLength()) && out.Commit();
 }
 
 bool IsSameFile(const std::string& a, const std::string& b) {

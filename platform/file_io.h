@@ -1,5 +1,5 @@
-// Files: an owned descriptor with positioned reads, whole-file reads, file status,
-// and the safe rewrite (temporary file in the same folder, flushed, renamed over).
+// Files: an owned descriptor with positioned reads, the lock of a rewrite, whole-file
+// reads, file status and copies. Safe rewrites are in platform/safe_write.h.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,14 @@ class CMyFile {
   CMyFile& operator=(const CMyFile&) = delete;
 
   bool Open(const std::string& strPath, int nMode);
+  // Opens a file that is about to be rewritten: for reading and writing (a file we may
+  // not write is refused with EACCES), holding an exclusive lock until Close, so that
+  // no second writer reads it before our new content has replaced it. Another writer's
+  // lock is waited for up to nWaitMs, then the open fails with EWOULDBLOCK. When the
+  // name no longer leads to the file we locked (that writer renamed its new file over
+  // it), the new file is opened and locked instead.
+  static constexpr int kRewriteLockWaitMs = 5000;
+  bool OpenForRewrite(const std::string& strPath, int nWaitMs = kRewriteLockWaitMs);
   void Close();
   bool IsOpen() const { return m_fd >= 0; }
   int GetHandle() const { return m_fd; }
@@ -46,22 +54,14 @@ bool GetFileStatus(int fd, CFileStatus& status);
 // Reads a whole file (at most nMaxBytes). False when it cannot be opened or read.
 bool ReadWholeFile(const std::string& strPath, std::string& out, uint64_t nMaxBytes = UINT64_MAX);
 
-// Creates or truncates the file and writes the bytes. False on any failure.
+// Writes the file through the safe write without flushing it to the disk
+// (SafeWriteFile with no flags): a failure leaves an earlier file as it was.
 bool WriteWholeFile(const std::string& strPath, std::string_view data);
 
-// Replaces the content of an existing file so that a failure part-way leaves the
-// original intact: the data goes to a temporary file in the same folder, is flushed,
-// gets the original's permissions and is renamed over the original. A symbolic link
-// is followed: the file it names is replaced and the link stays.
-bool ReplaceFileContent(const std::string& strPath, std::string_view data);
-
-// Test seam: when set, ReplaceFileContent calls it after writing the temporary file and
-// before the rename; returning false makes the replace fail as a crash would.
-using ReplaceHook = bool (*)(const std::string& strTempPath);
-void SetReplaceFileHook(ReplaceHook hook);
-
-// Copies a file to a new name that must not exist yet (exclusive create). On failure
-// errno tells why (EEXIST when the target exists); a partial target is removed.
+// Copies a file to a new name that must not exist yet. The copy is written under a
+// temporary name, flushed and only then linked in under the new name without
+// replacing anything, so the name never holds a part of the file. On failure errno
+// tells why (EEXIST when the target exists).
 bool CopyFileExclusive(const std::string& strFrom, const std::string& strTo);
 
 // True when both names lead to the same existing file (same device and inode), or are

@@ -3,19 +3,22 @@
 #include <climits>
 #include <cstdlib>
 #include <mutex>
+#include <sys/stat.h>
 
 #include "platform/codepage.h"
 #include "platform/settings_keys.h"
 #include "platform/file_io.h"
 #include "platform/str_trim.h"
 #include "platform/utf8.h"
+#include "platform/safe_write.h"
 
 namespace {
 
 std::mutex g_mutex;
 std::string g_strPath = "Tagmira.ini";
 
-// A settings file larger than this is not ours: only its first part is read.
+// A settings file larger than this is not ours: only its first part is read, and it
+// is never written.
 constexpr uint64_t kMaxProfileBytes = 16u << 20;
 
 // One line of the file: its bytes as they stand (without the line end), and its
@@ -37,11 +40,26 @@ std::string DecodeLine(std::string_view raw) {
   return FromCodePage(raw);
 }
 
-// The file as lines. A missing or unreadable file is an empty one.
-std::vector<CLine> ReadLines() {
-  std::string raw;
+// The file as lines, read once and kept while the file stays as we read or wrote it
+// (same file, size and times), so a run reads it once rather than once per key.
+// A missing or unreadable file is an empty one. bWhole is false for a file larger
+// than the read limit: only its first part is known, and it is never written back.
+struct CCachedFile {
+  bool bValid = false;
+  bool bWhole = true;
+  struct stat st {};
   std::vector<CLine> lines;
-  if (!ReadWholeFile(g_strPath, raw, kMaxProfileBytes)) return lines;
+};
+CCachedFile g_cache;
+
+bool SameStat(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+std::vector<CLine> SplitLines(const std::string& raw) {
+  std::vector<CLine> lines;
   size_t start = 0;
   while (start < raw.size()) {
     size_t nl = raw.find('\n', start);
@@ -56,6 +74,28 @@ std::vector<CLine> ReadLines() {
   }
   return lines;
 }
+
+const CCachedFile& ReadFile() {
+  struct stat st {};
+  const bool bExists = stat(g_strPath.c_str(), &st) == 0;
+  if (g_cache.bValid && (bExists ? SameStat(st, g_cache.st) : g_cache.st.st_ino == 0)) return g_cache;
+  g_cache = CCachedFile();
+  std::string raw;
+  const bool bRead = bExists && ReadWholeFile(g_strPath, raw, kMaxProfileBytes + 1);
+  if (bRead) {
+    if (raw.size() > kMaxProfileBytes) {
+      raw.resize(kMaxProfileBytes);
+      g_cache.bWhole = false;
+    }
+    g_cache.lines = SplitLines(raw);
+  }
+  // A file that could not be read is not cached: the next key tries again.
+  g_cache.bValid = !bExists || bRead;
+  if (bExists) g_cache.st = st;
+  return g_cache;
+}
+
+std::vector<CLine> ReadLines() { return ReadFile().lines; }
 
 CLine MakeLine(const std::string& strText) { return CLine{ToCodePage(strText), strText}; }
 
@@ -92,7 +132,7 @@ bool SplitKey(const std::string& line, std::string& key, std::string& value) {
 }
 
 bool Find(const std::string& strSection, const std::string& strKey, std::string& value) {
-  std::vector<CLine> lines = ReadLines();
+  const std::vector<CLine>& lines = ReadFile().lines;
   bool bIn = false;
   for (const CLine& line : lines) {
     std::string name, key, v;
@@ -109,6 +149,8 @@ bool Find(const std::string& strSection, const std::string& strKey, std::string&
 // Sets (or with pValue nullptr removes) one key of the first section of that name and
 // writes the file back.
 bool Store(const std::string& strSection, const std::string& strKey, const std::string* pValue) {
+  // Writing back a file that was not read whole would cut it at the read limit.
+  if (!ReadFile().bWhole) return false;
   std::vector<CLine> lines = ReadLines();
   int nSection = -1, nEnd = -1, nKey = -1;  // nEnd: one past the section's last non-blank line
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -134,9 +176,18 @@ bool Store(const std::string& strSection, const std::string& strKey, const std::
   }
   std::string bytes;
   for (const CLine& line : lines) bytes += line.strRaw + "\r\n";
-  CFileStatus st;
-  if (GetFileStatus(g_strPath, st)) return ReplaceFileContent(g_strPath, bytes);
-  return WriteWholeFile(g_strPath, bytes);
+  if (!SafeWriteFile(g_strPath, bytes)) return false;
+  // What we wrote is what the file now holds.
+  struct stat st {};
+  if (stat(g_strPath.c_str(), &st) == 0) {
+    g_cache.bValid = true;
+    g_cache.bWhole = true;
+    g_cache.st = st;
+    g_cache.lines = std::move(lines);
+  } else {
+    g_cache.bValid = false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -144,6 +195,7 @@ bool Store(const std::string& strSection, const std::string& strKey, const std::
 void SetProfilePath(const std::string& strPath) {
   std::lock_guard<std::mutex> lock(g_mutex);
   g_strPath = strPath;
+  g_cache.bValid = false;
 }
 
 std::string GetProfilePath() {

@@ -1,9 +1,12 @@
 #include "reports/file_out.h"
 
+#include <new>
+
 #include "platform/message_box.h"
 #include "platform/settings_keys.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
+#include "platform/safe_write.h"
 #include "reports/csv_report.h"
 #include "reports/html_report.h"
 #include "reports/odm_report.h"
@@ -14,6 +17,8 @@ namespace {
 // A template larger than this is not a page anyone wrote by hand: it is refused as
 // unreadable rather than copied into every report.
 constexpr uint64_t kMaxTemplateBytes = 16u << 20;
+
+const char* const kReportTooLargeText = "出力するデータが大きすぎます。";
 
 const COutputKind kOutputKinds[4] = {
     {".txt", "テキストファイル (*.txt)", "*.txt", "txt"},
@@ -54,6 +59,7 @@ void CFileOut::SaveSettings() const {
 }
 
 bool CFileOut::BuildHtmlReport(std::string& strPage) const {
+  m_bReportTooLarge = false;
   if (!m_bUseTemplate) {
     strPage = MakeBuiltinHtmlReport(m_table);
     return true;
@@ -65,7 +71,11 @@ bool CFileOut::BuildHtmlReport(std::string& strPage) const {
     return false;
   }
   // A template that fills to nothing is still the user's page: an empty page it is.
-  strPage = FillHtmlTemplate(m_table, FromCodePage(raw));
+  strPage = FillHtmlTemplate(m_table, FromCodePage(raw), &m_bReportTooLarge);
+  if (m_bReportTooLarge) {
+    if (!m_bQuiet) ShowError(kReportTooLargeText);
+    return false;
+  }
   return true;
 }
 
@@ -78,7 +88,7 @@ std::string CFileOut::MakeHtmlReport() const {
 std::string CFileOut::MakeCsvReport() const { return ::MakeCsvReport(m_table); }
 
 bool CFileOut::WriteOdmFile(const std::string& strPath) const {
-  if (!WriteWholeFile(strPath, BuildOdmImage(m_table))) {
+  if (!SafeWriteFile(strPath, BuildOdmImage(m_table), 0)) {
     if (!m_bQuiet) ShowError("ファイルオープンエラー");
     return false;
   }
@@ -116,12 +126,14 @@ void CFileOut::CopyTable(const CReportTable& source, const std::string& strImage
 bool CFileOut::LoadChosenFile() { return m_table.LoadTargetFile(m_bQuiet, m_strFilePath); }
 
 CFileOut::WriteResult CFileOut::WriteReport(const std::string& strPath) const {
-  if (m_nOutputType == kOutputOdm) return WriteOdmFile(strPath) ? kWritten : kCreateFailed;
-  std::string strReport;
-  if (!BuildReport(strReport)) return kNothingToWrite;
-  if (!WriteReportFile(strPath, strReport)) {
-    if (!m_bQuiet) ShowError("ファイルオープンエラー");
-    return kCreateFailed;
+  try {
+    if (m_nOutputType == kOutputOdm) return WriteOdmFile(strPath) ? kWritten : kCreateFailed;
+    std::string strReport;
+    if (!BuildReport(strReport)) return kNothingToWrite;
+    if (WriteReportFile(strPath, strReport)) return kWritten;
+  } catch (const std::bad_alloc&) {
+    // A report the memory cannot hold is a failed report, not the end of the program.
   }
-  return kWritten;
+  if (!m_bQuiet) ShowError("ファイルオープンエラー");
+  return kCreateFailed;
 }

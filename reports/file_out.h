@@ -54,17 +54,20 @@ class CFileOut {
   // read (nothing of that level was written).
   bool m_bTemplateFailed = false;
   // Reports the last folder output wanted to write and could not (the file could not
-  // be created or written). Photos that cannot be read and answers of "No" to the
-  // overwrite question are not counted.
+  // be created or written, or the report would be too large). Photos that cannot be
+  // read and answers of "No" to the overwrite question are not counted.
   size_t m_nWriteFailures = 0;
+  // Set when the last report built was refused for its size (kMaxReportBytes).
+  mutable bool m_bReportTooLarge = false;
 
   // Fills m_table from the image file (messages unless bSilent; see CReportTable).
   bool LoadTargetFile(bool bSilent, const std::string& strPath) { return m_table.LoadTargetFile(bSilent, strPath); }
 
   // ---- reports of the current table ----
   // The built-in page, or with m_bUseTemplate the filled template (which may be an
-  // empty page). False only when the template cannot be read: unless m_bQuiet a box
-  // "ファイルオープンエラー" says so, and strPage is empty.
+  // empty page). False when the template cannot be read (unless m_bQuiet a box
+  // "ファイルオープンエラー" says so) or the page would be too large
+  // (m_bReportTooLarge; unless m_bQuiet a box says so); strPage is then empty.
   bool BuildHtmlReport(std::string& strPage) const;
   // The same page; "" also when the template cannot be read.
   std::string MakeHtmlReport() const;
@@ -86,15 +89,17 @@ class CFileOut {
   // The chosen file: loads m_strFilePath into the table (messages unless m_bQuiet).
   bool LoadChosenFile();
   enum WriteResult { kWritten = 0, kNothingToWrite = 1, kCreateFailed = 2 };
-  // Writes the report of m_nOutputType for the current table to strPath. Nothing to
-  // write: the template could not be read. Create failed: unless m_bQuiet the box
-  // "ファイルオープンエラー" was shown.
+  // Writes the report of m_nOutputType for the current table to strPath, replacing an
+  // earlier report only when the new one is complete. Nothing to write: the template
+  // could not be read, or the report would be too large. Create failed (also when the
+  // memory ran out): unless m_bQuiet the box "ファイルオープンエラー" was shown.
   WriteResult WriteReport(const std::string& strPath) const;
 
   // ---- the folder output (folder_output.cpp) ----
   // One report of m_nOutputType per JPEG file of strFolder (and its subfolders with
-  // m_bSubFolder), all directly in strOutFolder, named after the photo.
-  void OutputFolder(const std::string& strFolder, const std::string& strOutFolder);
+  // m_bSubFolder), all directly in strOutFolder, named after the photo. False when
+  // strFolder itself cannot be read; m_nWriteFailures counts the reports not written.
+  bool OutputFolder(const std::string& strFolder, const std::string& strOutFolder);
   // The number of JPEG entries OutputFolder would look at (for a progress total).
   size_t CountFolderImages(const std::string& strFolder) const;
 };

@@ -4,6 +4,7 @@
 #include "engine/exif.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
+#include "platform/safe_write.h"
 #include "platform/str_format.h"
 
 const char* IfdCaption(int nIfd) {
@@ -75,7 +76,9 @@ ImageLoadResult LoadImageTable(const std::string& strPath, int nOpenMode, CMyExi
 
 bool CReportTable::LoadTargetFile(bool bSilent, const std::string& strPath) {
   CMyExif exif;
-  switch (LoadImageTable(strPath, CMyFile::modeReadWrite, exif, *this)) {
+  // A report only reads the photo: one on a read-only medium or owned by someone else
+  // is reported like any other.
+  switch (LoadImageTable(strPath, CMyFile::modeRead, exif, *this)) {
     case kImageLoaded:
       m_strInfo += "\r\n";
       FillRows(exif, 0);
@@ -114,5 +117,5 @@ std::string CReportTable::MakeTextReport() const {
 }
 
 bool WriteReportFile(const std::string& strPath, const std::string& strReport) {
-  return WriteWholeFile(strPath, ToCodePage(strReport));
+  return SafeWriteFile(strPath, ToCodePage(strReport), 0);
 }

@@ -17,10 +17,12 @@ struct CPlaceholder {
 // Appends text to out with each placeholder of the list replaced by its escaped value,
 // in one left-to-right pass (no placeholder is a prefix of another, so at most one
 // matches at any position).
-void AppendSubstituted(std::string& out, std::string_view text, std::span<const CPlaceholder> list) {
+// False (out cut short) once out holds more than kMaxReportBytes.
+bool AppendSubstituted(std::string& out, std::string_view text, std::span<const CPlaceholder> list) {
   size_t start = 0;
   size_t i = text.find('$');
   while (i != std::string_view::npos) {
+    if (out.size() > kMaxReportBytes) return false;
     const CPlaceholder* hit = nullptr;
     for (const CPlaceholder& p : list) {
       if (text.compare(i, p.strName.size(), p.strName) == 0) {
@@ -38,6 +40,7 @@ void AppendSubstituted(std::string& out, std::string_view text, std::span<const 
     }
   }
   out.append(text.data() + start, text.size() - start);
+  return out.size() <= kMaxReportBytes;
 }
 
 // The text strictly between the first start marker and the first end marker; empty
@@ -53,7 +56,12 @@ std::string_view Between(std::string_view text, std::string_view strStart, std::
 
 }  // namespace
 
-std::string FillHtmlTemplate(const CReportTable& t, std::string_view strTemplate) {
+std::string FillHtmlTemplate(const CReportTable& t, std::string_view strTemplate, bool* pbTooLarge) {
+  if (pbTooLarge) *pbTooLarge = false;
+  auto tooLarge = [pbTooLarge] {
+    if (pbTooLarge) *pbTooLarge = true;
+    return std::string();
+  };
   const std::string& strPath = t.m_strImagePath;
   size_t slash = strPath.find_last_of('/');
   const std::string strName = slash == std::string::npos ? strPath : strPath.substr(slash + 1);
@@ -77,7 +85,7 @@ std::string FillHtmlTemplate(const CReportTable& t, std::string_view strTemplate
   size_t nLoopEnd = nLoop == std::string_view::npos ? nLoop : strTemplate.find(kLoopEnd, nLoop + kLoopStart.size());
   if (nLoopEnd == std::string_view::npos) {
     // No complete loop block: the rows are dropped, the page placeholders filled.
-    AppendSubstituted(out, strTemplate, page);
+    if (!AppendSubstituted(out, strTemplate, page)) return tooLarge();
     return out;
   }
 
@@ -96,17 +104,17 @@ std::string FillHtmlTemplate(const CReportTable& t, std::string_view strTemplate
   item[9] = {"$2nd", &kNone};
   item[10] = {"$3rd", &kNone};
 
-  AppendSubstituted(out, strTemplate.substr(0, nLoop), page);
+  if (!AppendSubstituted(out, strTemplate.substr(0, nLoop), page)) return tooLarge();
   for (size_t i = 0; i < t.GetRowCount(); ++i) {
     if (t.m_aRowKind[i] == kRowHeading) {
       head[8].pValue = &t.m_aColText[0][i];
       head[9].pValue = &t.m_aColText[1][i];
-      AppendSubstituted(out, strHead, head);
+      if (!AppendSubstituted(out, strHead, head)) return tooLarge();
     } else {
       for (int c = 0; c < 3; ++c) item[8 + c].pValue = &t.m_aColText[c][i];
-      AppendSubstituted(out, strItem, item);
+      if (!AppendSubstituted(out, strItem, item)) return tooLarge();
     }
   }
-  AppendSubstituted(out, strTemplate.substr(nLoopEnd + kLoopEnd.size()), page);
+  if (!AppendSubstituted(out, strTemplate.substr(nLoopEnd + kLoopEnd.size()), page)) return tooLarge();
   return out;
 }

@@ -18,5 +18,10 @@
 
 class CReportTable;
 
-// The filled page for the template text (already decoded from the code page).
-std::string FillHtmlTemplate(const CReportTable& table, std::string_view strTemplate);
+// A report larger than this is refused: a small template whose row pattern is
+// repeated for every row can otherwise fill gigabytes for one photo.
+constexpr size_t kMaxReportBytes = 64u << 20;
+
+// The filled page for the template text (already decoded from the code page). A page
+// that would be larger than kMaxReportBytes gives "" and *pbTooLarge true.
+std::string FillHtmlTemplate(const CReportTable& table, std::string_view strTemplate, bool* pbTooLarge = nullptr);

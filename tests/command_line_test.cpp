@@ -4,12 +4,16 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <set>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/command_line.h"
 #include "platform/codepage.h"
+#include "platform/safe_write.h"
 #include "reports/file_out.h"
 #include "reports/odm_report.h"
 #include "tests/exif_builder.h"
@@ -276,4 +280,135 @@ TEST_F(CCommandLineTest, ProgramRunsWithoutADisplay) {
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.err.find("5 / 5"), std::string::npos) << r.err;
   EXPECT_EQ(FilesIn(T("out2"), ".csv").size(), 5u);
+}
+
+namespace {
+
+// Runs fn in a child process as a user without special rights (nobody when we are
+// root, who may read and write everything), and gives its exit status.
+int RunUnprivileged(const std::function<int()>& fn) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+    _exit(fn());
+  }
+  int st = 0;
+  waitpid(pid, &st, 0);
+  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+bool FailAfter50(const std::string&, uint64_t nWritten) { return nWritten < 50; }
+
+std::vector<std::string> AllNames(const std::string& dir) {
+  std::vector<std::string> v;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) v.push_back(e.path().filename().string());
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+}  // namespace
+
+// A report that cannot be written fails the job, keeps the earlier report as it was
+// and leaves no temporary file; the other reports of a folder are still written.
+TEST_F(CCommandLineTest, FailedReportWritesKeepTheOldReport) {
+  std::filesystem::create_directories(T("pics"));
+  std::filesystem::create_directories(T("out/p2.csv"));  // a folder where a report should go
+  for (const char* name : {"p1.jpg", "p2.jpg", "p3.jpg"}) WriteBytes(T("pics/") + name, Photo(name));
+  EXPECT_EQ(Run({"-oc", T("pics"), T("out")}), 1);
+  EXPECT_EQ(FilesIn(T("out"), ".csv"), (std::set<std::string>{"p1.csv", "p2.csv", "p3.csv"}));
+  EXPECT_TRUE(std::filesystem::is_directory(T("out/p2.csv")));
+
+  // The disk filling up part-way through, for a folder and for one file.
+  std::filesystem::create_directories(T("txt"));
+  WriteBytes(T("txt/p1.txt"), "earlier report");
+  WriteBytes(T("pics/p1.txt"), "earlier report");
+  SetSafeWriteFaultHook(FailAfter50);
+  EXPECT_EQ(Run({"-ot", T("pics"), T("txt")}), 1);
+  EXPECT_EQ(Run({"-ot", T("pics/p1.jpg")}), 1);
+  SetSafeWriteFaultHook(nullptr);
+  EXPECT_EQ(AllNames(T("txt")), std::vector<std::string>{"p1.txt"});
+  EXPECT_EQ(ReadBytes(T("txt/p1.txt")), "earlier report");
+  EXPECT_EQ(ReadBytes(T("pics/p1.txt")), "earlier report");
+  EXPECT_EQ(AllNames(T("pics")), (std::vector<std::string>{"p1.jpg", "p1.txt", "p2.jpg", "p3.jpg"}));
+  EXPECT_EQ(Run({"-ot", T("pics"), T("txt")}), 0);
+  EXPECT_NE(ReadBytes(T("txt/p1.txt")), "earlier report");
+}
+
+// Reports only read the photo: one that may be read but not written is reported.
+// A target folder that cannot be read fails the job; an empty folder does not.
+TEST_F(CCommandLineTest, ReadOnlyPhotosAndUnreadableFolders) {
+  std::filesystem::create_directories(T("pics"));
+  std::filesystem::create_directories(T("locked"));
+  std::filesystem::create_directories(T("empty"));
+  std::filesystem::create_directories(T("out"));
+  WriteBytes(T("pics/p1.jpg"), Photo("M"));
+  WriteBytes(T("locked/p1.jpg"), Photo("M"));
+  chmod(T("pics/p1.jpg").c_str(), 0444);
+  chmod(T("locked").c_str(), 0);
+  chmod(T("out").c_str(), 0777);
+  chmod(m_dir.Path().c_str(), 0755);
+  struct {
+    std::vector<std::string> args;
+    int status;
+  } cases[] = {
+      {{"-ot", T("pics/p1.jpg"), T("out/one.txt")}, 0},
+      {{"-oc", T("pics"), T("out")}, 0},
+      {{"-oc", T("locked"), T("out")}, 1},
+      {{"-oc", T("empty"), T("out")}, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RunUnprivileged([&] { return Run(c.args); }), c.status) << c.args[0] << " " << c.args[1];
+  }
+  chmod(T("locked").c_str(), 0755);
+  EXPECT_NE(ReadBytes(T("out/one.txt")).find("0x010F"), std::string::npos);
+  EXPECT_EQ(FilesIn(T("out"), ".csv"), std::set<std::string>{"p1.csv"});
+}
+
+// A small template whose row pattern repeats a long value thousands of times per
+// row would fill gigabytes for one photo: the job fails with exit 1 and writes
+// nothing, both when the page passes the size cap and when the memory runs out
+// first (under a memory limit), instead of aborting.
+TEST_F(CCommandLineTest, TemplateBombFailsInBoundedMemory) {
+  CExifBuilder b;
+  b.Ifd(kIfd0).Ascii(0x010E, std::string(30000, 'd')).Ascii(0x010F, "M").Ascii(0x0110, "Model");
+  WriteBytes(T("a.jpg"), MakeJpeg(b.Block()));
+  struct {
+    const char* what;
+    int nRepeats;  // the long row gives nRepeats x 30000 bytes
+    bool bMemoryLimit;
+  } cases[] = {
+      {"just over the size cap", 3000, false},
+      {"gigabytes under a memory limit", 200000, true},
+  };
+  for (const auto& c : cases) {
+    std::string strBomb = "$S_LOOP$s_LoopI";
+    for (int i = 0; i < c.nRepeats; ++i) strBomb += "$3rd";
+    strBomb += "$e_LoopI$E_LOOP";
+    WriteBytes(T("bomb.htm"), strBomb);
+    pid_t pid = fork();
+    if (pid == 0) {
+      // The address sanitizer reserves more address space than any such limit.
+      if (c.bMemoryLimit && !kAddressSanitizer) {
+        struct rlimit lim = {1u << 30, 1u << 30};
+        setrlimit(RLIMIT_AS, &lim);
+      }
+      _exit(Run({"-oht", T("a.jpg"), T("bomb.htm"), T("a.html")}));
+    }
+    int st = 0;
+    ASSERT_EQ(waitpid(pid, &st, 0), pid);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 1) << c.what << " " << st;
+    EXPECT_FALSE(std::filesystem::exists(T("a.html"))) << c.what;
+  }
 }

@@ -4,6 +4,9 @@
 
 #include <deque>
 #include <filesystem>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/message_box.h"
 #include "engine/exif.h"
@@ -169,7 +172,7 @@ TEST_F(FileCommandsTest, OverwriteSaveFailures) {
   g_answers = {kIdNo};
   EXPECT_FALSE(CFileCommands(t, view).OverwriteSave());
   ASSERT_EQ(g_shown.size(), 2u);
-  EXPECT_EQ(g_shown[1].text, "書き込みエラー");
+  EXPECT_EQ(g_shown[1].text, "書き込みエラー\r\n\r\nExif情報を書き込めるJPEGファイルではありません。");
   EXPECT_EQ(g_shown[1].caption, "エラー");
   EXPECT_EQ(view.m_strCaption, "Tagmira*");
   EXPECT_EQ(ReadBytes(tiffPath), tiff);
@@ -183,7 +186,7 @@ TEST_F(FileCommandsTest, OverwriteSaveFailures) {
   g_answers = {kIdYes};
   EXPECT_FALSE(CFileCommands(m_exif, v2).OverwriteSave());
   ASSERT_EQ(g_shown.size(), 2u);
-  EXPECT_EQ(g_shown[1].text, "バックアップが作成出来ません。");
+  EXPECT_EQ(g_shown[1].text, "バックアップが作成出来ません。\r\n\r\nファイルが見つかりません。");
   EXPECT_EQ(g_shown[1].caption, "エラー");
   EXPECT_FALSE(std::filesystem::exists(m_strPath));
   EXPECT_FALSE(std::filesystem::exists(m_strPath + ".bak"));
@@ -207,7 +210,7 @@ TEST_F(FileCommandsTest, SaveAs) {
 
   EXPECT_FALSE(CFileCommands(m_exif, view).SaveAs(m_dir.File("no/such/folder/x.jpg")));
   ASSERT_EQ(g_shown.size(), 1u);
-  EXPECT_EQ(g_shown[0].text, "書き込みエラー");
+  EXPECT_EQ(g_shown[0].text, "書き込みエラー\r\n\r\nフォルダが見つかりません。");
 }
 
 // A name completed with the default extension after the dialog may name a file that
@@ -290,3 +293,40 @@ TEST_F(FileCommandsTest, NewClearsOnlyWhenThereAreRows) {
 }
 
 }  // namespace
+
+// The save failure says why: a photo in a folder we may not write to (the new file
+// goes into that folder), and one we may not write at all. Run as a user without
+// special rights (nobody, when the tests run as root), in a child process.
+TEST_F(FileCommandsTest, SaveFailureSaysWhy) {
+  struct {
+    const char* what;
+    unsigned nFolderMode, nFileMode;
+    const char* text;
+  } cases[] = {
+      {"folder not writable", 0555, 0666, "書き込みエラー\r\n\r\nフォルダに書き込む権限がありません。"},
+      {"photo not writable", 0777, 0444, "書き込みエラー\r\n\r\nファイルに書き込む権限がありません。"},
+  };
+  for (const auto& c : cases) {
+    CTempDir dir;
+    const std::string path = dir.File("photo.jpg");
+    WriteBytes(path, m_strOriginal);
+    chmod(path.c_str(), c.nFileMode);
+    chmod(dir.Path().c_str(), c.nFolderMode);
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+      CMyExif exif;
+      if (exif.LoadFile(path) != 0) _exit(3);
+      CFakeView view(exif);
+      g_shown.clear();
+      g_answers = {kIdNo};
+      const bool bSaved = CFileCommands(exif, view).OverwriteSave();
+      _exit(!bSaved && g_shown.size() == 2 && g_shown[1].text == c.text ? 0 : 1);
+    }
+    int st = 0;
+    ASSERT_EQ(waitpid(pid, &st, 0), pid);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << c.what << " " << st;
+    EXPECT_EQ(ReadBytes(path), m_strOriginal) << c.what;
+    chmod(dir.Path().c_str(), 0755);
+  }
+}

@@ -101,6 +101,12 @@ TEST(Loader, SegmentSearch) {
       {"Exif after the first DQT", MakeJpeg(block, dqt), 2},
       {"only an XMP APP1", MakeJpegWithoutExif(xmp), 2},
       {"length field runs past the end", std::string("\xFF\xD8\xFF\xE0\xFF\xFF", 6), 2},
+      // The search steps over bytes that start no marker only for a bounded stretch;
+      // segments skipped by their length do not count towards it.
+      {"Exif after 64 KiB less one of non-marker bytes", MakeJpeg(block, std::string(65535, '\x00')), 0},
+      {"Exif after 64 KiB of non-marker bytes", MakeJpeg(block, std::string(65536, '\x00')), 2},
+      {"Exif after large segments", MakeJpeg(block, std::string(3, '\x00') + JpegSegment(0xE2, std::string(65000, 'i')) +
+                                                        JpegSegment(0xE2, std::string(65000, 'i'))), 0},
   };
   for (auto& c : cases) {
     CMyExif exif;
@@ -283,4 +289,17 @@ TEST(Loader, ClearKeepsTiffFlagAndLoadResetsRendererMembers) {
   none.Ifd(kIfd0).Ascii(0x010F, "X");
   ASSERT_EQ(Load(exif, MakeJpeg(none.Block())), 0);
   EXPECT_EQ(exif.GetOrientation(), 0);  // the previous file's orientation does not linger
+}
+
+// A 1 GiB file that starts FF D8 and holds no marker after it (a sparse file: the
+// disk is not touched) is refused after the bounded search, reading little of it.
+TEST(Loader, FileWithoutMarkersIsNotReadThrough) {
+  CTempDir dir;
+  const std::string path = dir.File("huge.jpg");
+  WriteBytes(path, "\xFF\xD8");
+  std::filesystem::resize_file(path, 1ull << 30);
+  const uint64_t nBefore = BytesReadByProcess();
+  CMyExif exif;
+  EXPECT_EQ(exif.LoadFile(path), 2);
+  EXPECT_LT(BytesReadByProcess() - nBefore, 1u << 20);
 }

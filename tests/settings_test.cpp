@@ -187,3 +187,35 @@ TEST(Settings, KeysAndSectionsIgnoreAsciiCaseOnly) {
   ASSERT_TRUE(DeleteProfileKey("FILELIST", "カウント"));
   EXPECT_EQ(GetProfileInt("FileList", "カウント", -1), -1);
 }
+
+// A job reads a dozen keys: the file is read once, not once per key; a change made
+// by someone else meanwhile is still seen.
+TEST(Settings, FileIsReadOncePerRun) {
+  CTempDir dir;
+  std::string path = dir.File("Tagmira.ini");
+  CProfileGuard guard(path);
+  std::string file = "[Main]\r\nch_tip=5\r\n[Pad]\r\n";
+  for (int i = 0; i < 4000; ++i) file += "k" + std::to_string(i) + "=" + std::string(40, 'v') + "\r\n";
+  WriteBytes(path, file);
+  const uint64_t nBefore = BytesReadByProcess();
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(GetProfileInt("Main", "ch_tip", 1), 5);
+  EXPECT_LT(BytesReadByProcess() - nBefore, 3 * file.size());
+  WriteBytes(path, "[Main]\r\nch_tip=6\r\n");
+  EXPECT_EQ(GetProfileInt("Main", "ch_tip", 1), 6);
+}
+
+// A file above the read limit was read only in part: storing into it would cut it,
+// so the store is refused and the file stays byte for byte.
+TEST(Settings, OversizedFileIsNeverRewritten) {
+  CTempDir dir;
+  std::string path = dir.File("Tagmira.ini");
+  CProfileGuard guard(path);
+  std::string file = "[Main]\r\nch_tip=5\r\n";
+  file.resize((16u << 20) + 100, ';');
+  file += "\r\n[Tail]\r\nkept=1\r\n";
+  WriteBytes(path, file);
+  EXPECT_EQ(GetProfileInt("Main", "ch_tip", 1), 5);
+  EXPECT_FALSE(WriteProfileInt("Main", "ch_tip", 7));
+  EXPECT_FALSE(DeleteProfileKey("Main", "ch_tip"));
+  EXPECT_TRUE(ReadBytes(path) == file);
+}

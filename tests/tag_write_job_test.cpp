@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/backup.h"
 #include "app/command_line.h"
 #include "engine/exif.h"
 #include "platform/codepage.h"
+#include "platform/safe_write.h"
 #include "tests/exif_builder.h"
 #include "tests/test_util.h"
 
@@ -205,4 +209,62 @@ TEST(TagWriteJob, ExitStatusOfTheProgram) {
   EXPECT_EQ(exif.GetTagValueText(kIfd0, 0x013B), "Kim Lee");
   EXPECT_EQ(run("-w 112 1 '" + path + "'"), 1);
   EXPECT_EQ(run("-w 13B Kim '" + dir.File("none.jpg") + "'"), 1);
+}
+
+// Two -w of different tags started together on one photo: the second waits for the
+// first one's lock and then edits the first one's result, so both edits arrive.
+TEST(TagWriteJob, TwoWritersAtOnceKeepBothEdits) {
+  CTempDir dir;
+  const std::string path = dir.File("photo.jpg");
+  for (int nTry = 0; nTry < 10; ++nTry) {
+    WriteBytes(path, SampleJpeg());
+    const std::vector<std::string> jobs[2] = {{"13B", "Artist " + std::to_string(nTry), path},
+                                              {"131", "Software " + std::to_string(nTry), path}};
+    pid_t pids[2];
+    for (int i = 0; i < 2; ++i) {
+      pids[i] = fork();
+      ASSERT_GE(pids[i], 0);
+      if (pids[i] == 0) _exit(RunW(jobs[i]));
+    }
+    for (pid_t pid : pids) {
+      int status = -1;
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << nTry;
+    }
+    CMyExif exif;
+    ASSERT_EQ(exif.LoadFile(path), 0);
+    EXPECT_EQ(exif.GetTagValueText(kIfd0, 0x013B), "Artist " + std::to_string(nTry));
+    EXPECT_EQ(exif.GetTagValueText(kIfd0, 0x0131), "Software " + std::to_string(nTry));
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+}
+
+namespace {
+// Kills the process once the rewrite of the photo itself (not its backup) has
+// written 100 bytes.
+bool KillInPhotoRewrite(const std::string& strTarget, uint64_t nWritten) {
+  if (nWritten >= 100 && strTarget.size() > 4 && strTarget.compare(strTarget.size() - 4, 4, ".jpg") == 0) raise(SIGKILL);
+  return true;
+}
+}  // namespace
+
+// A -w -b killed in the middle of the rewrite: the backup is complete, the photo is
+// exactly the old one, and no temporary file is left in the folder.
+TEST(TagWriteJob, KilledRewriteLeavesOldPhotoAndCompleteBackup) {
+  CTempDir dir;
+  const std::string path = dir.File("photo.jpg");
+  WriteBytes(path, SampleJpeg() + std::string(5000, '\x55'));
+  const std::string original = ReadBytes(path);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    SetSafeWriteFaultHook(KillInPhotoRewrite);
+    _exit(RunW({"13B", "Kim", path, "-b"}));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(ReadBytes(path), original);
+  EXPECT_EQ(ReadBytes(path + ".bak"), original);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
 }

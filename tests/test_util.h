@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,14 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
 inline std::string ReadBytes(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// Bytes this process has read from files so far (what the kernel counts in
+// /proc/self/io), to show that a job reads only what it needs.
+inline uint64_t BytesReadByProcess() {
+  std::string io = ReadBytes("/proc/self/io");
+  size_t pos = io.find("rchar: ");
+  return pos == std::string::npos ? 0 : std::stoull(io.substr(pos + 7));
 }
 
 inline std::string CorpusDir() { return TAGMIRA_CORPUS_DIR; }

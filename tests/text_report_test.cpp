@@ -7,6 +7,7 @@
 #include "engine/exif.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
+#include "platform/safe_write.h"
 #include "platform/str_format.h"
 #include "reports/report_table.h"
 #include "tests/exif_builder.h"

@@ -10,6 +10,7 @@
 #include "engine/byte_reader.h"
 #include "engine/exif.h"
 #include "platform/file_io.h"
+#include "platform/safe_write.h"
 #include "tests/exif_builder.h"
 #include "tests/test_util.h"
 
