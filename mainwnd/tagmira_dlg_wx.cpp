@@ -239,7 +239,10 @@ void CTagmiraDlg::OpenImageFile(const std::string& strPath) {
   CMyExif& exif = Exif();
   if (!exif.IsEmpty()) exif.Clear();
 
-  const ImageLoadResult r = LoadImageTable(strPath, CMyFile::modeReadWrite, exif, m_table);
+  // A photo that may be read but not written (a read-only card, mode 444, another
+  // user's) is still shown; its save then says why it cannot write.
+  ImageLoadResult r = LoadImageTable(strPath, CMyFile::modeReadWrite, exif, m_table);
+  if (r == kImageCannotOpen) r = LoadImageTable(strPath, CMyFile::modeRead, exif, m_table);
   if (r == kImageCannotOpen) {
     ShowError("ファイルが開けません。\r\n\r\n" + strPath);
     return;

@@ -285,16 +285,21 @@ TEST_F(MainWindowTest, LoadFailuresGiveTheirMessages) {
   EXPECT_EQ(Cell(199, 0), "0x202E");
   EXPECT_NE(Utf8(m_pDlg->m_pInfoBox->GetValue()).find(big), std::string::npos);
 
-  // The file is readable but not writable: it cannot be opened as the window needs.
-  if (geteuid() != 0) {
-    std::string readOnly = m_dir.File("ro.jpg");
-    WriteBytes(readOnly, ReadBytes(photo));
-    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
-    ClearMessages();
-    m_pDlg->OpenImageFile(readOnly);
-    ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0].strText, "ファイルが開けません。\r\n\r\n" + readOnly);
-  }
+  // The file is readable but not writable (a read-only card, mode 444): it is shown all
+  // the same. As root the check runs as the unprivileged user, for whom modes count.
+  std::string readOnly = m_dir.File("ro.jpg");
+  WriteBytes(readOnly, ReadBytes(photo));
+  std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                             std::filesystem::perms::others_read);
+  std::filesystem::permissions(m_dir.Path(), std::filesystem::perms::all);
+  const bool bRoot = geteuid() == 0;
+  if (bRoot) ASSERT_EQ(seteuid(65534), 0);
+  ClearMessages();
+  m_pDlg->OpenImageFile(readOnly);
+  if (bRoot) ASSERT_EQ(seteuid(0), 0);
+  EXPECT_TRUE(Messages().empty()) << Messages()[0].strText;
+  EXPECT_GT(m_pDlg->m_pList->GetItemCount(), 0);
+  EXPECT_NE(Utf8(m_pDlg->m_pInfoBox->GetValue()).find(readOnly), std::string::npos);
 }
 
 // The close check: Cancel stays, No closes; the window's settings are written and read
