@@ -44,6 +44,10 @@ void CMyImage::Destroy() {
   m_aBits.clear();
   m_aBits.shrink_to_fit();
   m_nWidth = m_nHeight = m_nBpp = 0;
+  m_nReduction = 1;
+  m_nFullWidth = m_nFullHeight = 0;
+  m_strSourcePath.clear();
+  m_nSourceOrientation = 1;
 }
 
 bool CMyImage::ApplyOrientation(unsigned nOrientation) {
@@ -91,17 +95,46 @@ CFitRect AspectFit(int nImageW, int nImageH, int nBoxW, int nBoxH) {
   return rc;
 }
 
+bool CMyImage::CalcHistogram(uint8_t* pMaster, uint8_t* pRed, uint8_t* pGreen, uint8_t* pBlue) const {
+  const int B = m_nBpp / 8;
+  if (B < 1 || IsNull()) return false;
+  uint64_t aCount[4][256] = {};  // master, red, green, blue
+  const uint8_t* p = m_aBits.data();
+  const size_t nPixels = static_cast<size_t>(m_nWidth) * m_nHeight;
+  for (size_t i = 0; i < nPixels; ++i, p += B) {
+    // Our pixels are red, green, blue; a grey pixel is the same value three times.
+    const unsigned R = p[0], G = B >= 3 ? p[1] : p[0], Bl = B >= 3 ? p[2] : p[0];
+    ++aCount[0][(R + G + Bl) / 3];
+    ++aCount[1][R];
+    ++aCount[2][G];
+    ++aCount[3][Bl];
+  }
+  uint8_t* aOut[4] = {pMaster, pRed, pGreen, pBlue};
+  for (int ch = 0; ch < 4; ++ch) {
+    uint64_t nMax = 0;
+    for (uint64_t n : aCount[ch]) nMax = n > nMax ? n : nMax;
+    for (int v = 0; v < 256; ++v) aOut[ch][v] = static_cast<uint8_t>(aCount[ch][v] * 100 / nMax);
+  }
+  return true;
+}
+
 bool ScaleNearest(const CMyImage& src, int nWidth, int nHeight, std::vector<uint8_t>& rgb) {
+  return ScaleNearestRegion(src, 0, 0, src.GetWidth(), src.GetHeight(), nWidth, nHeight, rgb);
+}
+
+bool ScaleNearestRegion(const CMyImage& src, int sx, int sy, int sw, int sh, int nWidth, int nHeight,
+                        std::vector<uint8_t>& rgb) {
   rgb.clear();
-  if (src.IsNull() || nWidth <= 0 || nHeight <= 0) return false;
+  if (src.IsNull() || nWidth <= 0 || nHeight <= 0 || sw <= 0 || sh <= 0) return false;
+  if (sx < 0 || sy < 0 || sx > src.GetWidth() - sw || sy > src.GetHeight() - sh) return false;
   const int B = src.GetBpp() / 8;
-  const int64_t W = src.GetWidth(), H = src.GetHeight();
+  const int64_t W = sw, H = sh;
   rgb.resize(static_cast<size_t>(nWidth) * nHeight * 3);
   std::vector<int> aCol(nWidth);
-  for (int x = 0; x < nWidth; ++x) aCol[x] = static_cast<int>(x * W / nWidth);
+  for (int x = 0; x < nWidth; ++x) aCol[x] = sx + static_cast<int>(x * W / nWidth);
   uint8_t* pOut = rgb.data();
   for (int y = 0; y < nHeight; ++y) {
-    int r = static_cast<int>(y * H / nHeight);
+    int r = sy + static_cast<int>(y * H / nHeight);
     for (int x = 0; x < nWidth; ++x, pOut += 3) {
       const uint8_t* p = src.GetPixelAddress(aCol[x], r);
       if (B >= 3) {

@@ -1,10 +1,13 @@
 // CMyImage: a decoded picture as a plain pixel buffer (rows from the top, pixels of
-// m_nBpp bits, 24 = red, green, blue), with the geometric transforms that turn it
-// upright for an Exif orientation value.
+// m_nBpp bits, 24 = red, green, blue, 8 = grey), with the geometric transforms that
+// turn it upright for an Exif orientation value and its histogram. A JPEG can be held
+// reduced (decoded at 1/2, 1/4 or 1/8 for a small box) and decoded at full size later,
+// once, when a view needs it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CMyImage {
@@ -32,16 +35,45 @@ class CMyImage {
   // nothing). Any other value: false, unchanged.
   bool ApplyOrientation(unsigned nOrientation);
 
-  // Types 0 to 6 (see kTransformTable in the source). Types 0 to 3 swap width and
+  // Types 0 to 6 (see PlacePixel in the source). Types 0 to 3 swap width and
   // height. False, unchanged, for an image under 8 bits per pixel, an empty image or
   // an unknown type.
   bool Transform(int nType);
+
+  // Four arrays of 256 bar heights in percent (master, red, green, blue): every pixel
+  // counts its red, green and blue value and their plain average (R + G + B) / 3 for
+  // the master; each channel is then scaled so that its highest bar is 100. A grey
+  // (8-bit) pixel counts its value in all four. False, arrays untouched, for an image
+  // under 8 bits per pixel (an empty one included).
+  bool CalcHistogram(uint8_t* pMaster, uint8_t* pRed, uint8_t* pGreen, uint8_t* pBlue) const;
+
+  // Decodes the JPEG file at the largest reduction that still covers a box of w × h
+  // once the picture is turned by nOrientation (1 to 8; other values count as 1), then
+  // turns it. The file and the orientation are kept for LoadFullSize. False, image
+  // empty, when the file is no JPEG libjpeg can decode.
+  bool LoadJpeg(const std::string& strPath, unsigned nOrientation, int nBoxW, int nBoxH);
+  // Width and height of the whole picture, upright (the image's own size unless reduced).
+  int GetFullWidth() const { return IsReduced() ? m_nFullWidth : m_nWidth; }
+  int GetFullHeight() const { return IsReduced() ? m_nFullHeight : m_nHeight; }
+  bool IsReduced() const { return m_nReduction > 1; }
+  // True when drawing into a box of w × h by the aspect fit needs more pixels than the
+  // reduced picture has (and a full-size decode is still possible).
+  bool NeedsFullSize(int nBoxW, int nBoxH) const;
+  // Replaces a reduced picture by the full-size one, turned as the reduced one was.
+  // Tried once: when that decode fails the reduced picture stays and later calls
+  // return false at once. True when the image is (now) full size.
+  bool LoadFullSize();
 
  private:
   int m_nWidth = 0;
   int m_nHeight = 0;
   int m_nBpp = 0;
   std::vector<uint8_t> m_aBits;
+  // The source of a reduced picture.
+  int m_nReduction = 1;  // 1 full size, else 2, 4 or 8
+  int m_nFullWidth = 0, m_nFullHeight = 0;
+  std::string m_strSourcePath;  // empty once a full-size decode has failed
+  unsigned m_nSourceOrientation = 1;
 };
 
 // Where an image of W × H goes when it is drawn into a box of w × h keeping its
@@ -58,3 +90,7 @@ CFitRect AspectFit(int nImageW, int nImageH, int nBoxW, int nBoxH);
 // smoothing), as 3 bytes red, green, blue per pixel, rows from the top. 8-bit images
 // are taken as grey, 32-bit ones lose their fourth byte. False for an empty image or size.
 bool ScaleNearest(const CMyImage& src, int nWidth, int nHeight, std::vector<uint8_t>& rgb);
+// The same for the part of sw × sh pixels at (sx, sy), which must lie inside the image
+// (false otherwise); with w × h = sw × sh it is a 1:1 copy.
+bool ScaleNearestRegion(const CMyImage& src, int sx, int sy, int sw, int sh, int nWidth, int nHeight,
+                        std::vector<uint8_t>& rgb);

@@ -1,0 +1,65 @@
+// The main window's picture: how long a photo takes to become the small picture of the
+// window's box, and how many bytes the picture holds, for a big photo beside a small one.
+// usage: picture_bench BIG.jpg SMALL.jpg [benchmark options]   (see picture_bench.sh)
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "imaging/my_image.h"
+#include "platform/jpeg_decode.h"
+
+namespace {
+
+// The main window's picture box (90 × 75 dialog units at the usual font).
+constexpr int kBoxW = 160, kBoxH = 130;
+std::string g_strBig, g_strSmall;
+
+void Report(benchmark::State& state, const CMyImage& img) {
+  state.counters["picture_MB"] = static_cast<double>(img.GetPitch() * img.GetHeight()) / 1e6;
+  state.counters["width"] = img.GetWidth();
+  state.counters["height"] = img.GetHeight();
+}
+
+// What the window does: decode reduced for the box and turn (orientation 6, the
+// costlier case of a turn).
+void BM_ReducedForBox(benchmark::State& state, const std::string* pPath) {
+  CMyImage img;
+  for (auto _ : state) {
+    if (!img.LoadJpeg(*pPath, 6, kBoxW, kBoxH)) state.SkipWithError("cannot decode");
+    benchmark::DoNotOptimize(img.GetBits());
+  }
+  Report(state, img);
+}
+
+// A view asking for the whole picture afterwards.
+void BM_FullSizeOnDemand(benchmark::State& state, const std::string* pPath) {
+  CMyImage img;
+  for (auto _ : state) {
+    state.PauseTiming();
+    img.LoadJpeg(*pPath, 6, kBoxW, kBoxH);
+    state.ResumeTiming();
+    if (!img.LoadFullSize()) state.SkipWithError("cannot decode");
+  }
+  Report(state, img);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    fprintf(stderr, "usage: %s BIG.jpg SMALL.jpg [benchmark options]\n", argv[0]);
+    return 2;
+  }
+  g_strBig = argv[1];
+  g_strSmall = argv[2];
+  benchmark::RegisterBenchmark("reduced_for_box/big", BM_ReducedForBox, &g_strBig)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("reduced_for_box/small", BM_ReducedForBox, &g_strSmall)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("full_size/big", BM_FullSizeOnDemand, &g_strBig)->Unit(benchmark::kMillisecond);
+  argv[2] = argv[0];
+  int nArgc = argc - 2;
+  benchmark::Initialize(&nArgc, argv + 2);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,60 @@
+// CMyImage from a JPEG file: reduced for a small box first, full size on demand.
+#include <cstring>
+#include <utility>
+
+#include "imaging/my_image.h"
+#include "platform/jpeg_decode.h"
+
+namespace {
+
+bool SwapsSides(unsigned nOrientation) { return nOrientation >= 5 && nOrientation <= 8; }
+
+// Moves decoded pixels into the image and turns them.
+bool TakePixels(CMyImage& image, CJpegPixels& px, unsigned nOrientation) {
+  if (!image.Create(px.nWidth, px.nHeight, px.nComponents * 8)) return false;
+  memcpy(image.GetBits(), px.aBits.data(), image.GetPitch() * image.GetHeight());
+  px = CJpegPixels();  // the decode buffer goes before the turn makes its copy
+  if (nOrientation > 1) image.ApplyOrientation(nOrientation);
+  return true;
+}
+
+}  // namespace
+
+bool CMyImage::LoadJpeg(const std::string& strPath, unsigned nOrientation, int nBoxW, int nBoxH) {
+  Destroy();
+  if (nOrientation < 1 || nOrientation > 8) nOrientation = 1;
+  int W = 0, H = 0;
+  if (!ReadJpegSize(strPath, W, H)) return false;
+  if (SwapsSides(nOrientation)) std::swap(W, H);
+  const int nDenom = ChooseJpegScale(W, H, nBoxW, nBoxH);
+  CJpegPixels px;
+  if (!DecodeJpegFile(strPath, nDenom, px) || !TakePixels(*this, px, nOrientation)) {
+    Destroy();
+    return false;
+  }
+  m_nReduction = nDenom;
+  m_nFullWidth = W;
+  m_nFullHeight = H;
+  m_strSourcePath = strPath;
+  m_nSourceOrientation = nOrientation;
+  return true;
+}
+
+bool CMyImage::NeedsFullSize(int nBoxW, int nBoxH) const {
+  if (!IsReduced() || m_strSourcePath.empty()) return false;
+  CFitRect fit = AspectFit(m_nFullWidth, m_nFullHeight, nBoxW, nBoxH);
+  return fit.w > m_nWidth || fit.h > m_nHeight;
+}
+
+bool CMyImage::LoadFullSize() {
+  if (!IsReduced()) return !IsNull();
+  if (m_strSourcePath.empty()) return false;
+  CJpegPixels px;
+  CMyImage full;
+  if (!DecodeJpegFile(m_strSourcePath, 1, px) || !TakePixels(full, px, m_nSourceOrientation)) {
+    m_strSourcePath.clear();  // once per photo: no second try
+    return false;
+  }
+  *this = std::move(full);
+  return true;
+}

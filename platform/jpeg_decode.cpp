@@ -1,0 +1,147 @@
+#include "platform/jpeg_decode.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <memory>
+
+#include <jpeglib.h>
+
+namespace {
+
+// Pictures beyond this many output bytes are refused rather than allocated.
+constexpr uint64_t kMaxOutputBytes = uint64_t{1} << 31;
+// A progressive stream rarely needs more than a dozen scans; a damaged or hostile one
+// can carry thousands, each costing a pass over the whole picture.
+constexpr int kMaxScans = 500;
+
+// libjpeg reports fatal errors through error_exit, which must not return: we jump back
+// to the decode call. Warnings (damaged data it can go on with) are not shown.
+struct CJpegError {
+  jpeg_error_mgr mgr;
+  jmp_buf jump;
+};
+
+void OnJpegError(j_common_ptr cinfo) {
+  auto* err = reinterpret_cast<CJpegError*>(cinfo->err);
+  longjmp(err->jump, 1);
+}
+void OnJpegMessage(j_common_ptr) {}
+
+void OnJpegProgress(j_common_ptr cinfo) {
+  auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (dinfo->input_scan_number > kMaxScans) OnJpegError(cinfo);
+}
+
+struct CFileCloser {
+  void operator()(FILE* f) const { fclose(f); }
+};
+using CFilePtr = std::unique_ptr<FILE, CFileCloser>;
+
+// One decompressor reading a file; the caller's setjmp must be armed before any
+// libjpeg call that can fail.
+struct CJpegReader {
+  jpeg_decompress_struct cinfo{};
+  CJpegError err{};
+  jpeg_progress_mgr progress{};
+  std::vector<uint8_t> aCmykRow;  // here, not a local: it must survive the error jump
+  bool bCreated = false;
+
+  void Start(FILE* f) {
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = OnJpegError;
+    err.mgr.output_message = OnJpegMessage;
+    jpeg_create_decompress(&cinfo);
+    bCreated = true;
+    progress.progress_monitor = OnJpegProgress;
+    cinfo.progress = &progress;
+    jpeg_stdio_src(&cinfo, f);
+  }
+  ~CJpegReader() {
+    if (bCreated) jpeg_destroy_decompress(&cinfo);
+  }
+};
+
+// Adobe's CMYK and YCCK pictures come out of libjpeg as C, M, Y, K; Adobe writes them
+// inverted (255 = no ink), others plain.
+void CmykRowToRgb(const uint8_t* pIn, uint8_t* pOut, int nWidth, bool bInverted) {
+  for (int x = 0; x < nWidth; ++x, pIn += 4, pOut += 3) {
+    int k = bInverted ? pIn[3] : 255 - pIn[3];
+    for (int i = 0; i < 3; ++i) {
+      int c = bInverted ? pIn[i] : 255 - pIn[i];
+      pOut[i] = static_cast<uint8_t>(c * k / 255);
+    }
+  }
+}
+
+}  // namespace
+
+int ChooseJpegScale(int nImageW, int nImageH, int nBoxW, int nBoxH) {
+  if (nImageW <= 0 || nImageH <= 0 || nBoxW <= 0 || nBoxH <= 0) return 1;
+  // The aspect fit's drawn size (the same rule the drawing uses).
+  const int64_t W = nImageW, H = nImageH, w = nBoxW, h = nBoxH;
+  int64_t nDrawnW = w, nDrawnH = w * H / W;
+  if (h * W < w * H) nDrawnH = h, nDrawnW = h * W / H;
+  for (int nDenom : {8, 4, 2})
+    if (JpegScaledSize(nImageW, nDenom) >= nDrawnW && JpegScaledSize(nImageH, nDenom) >= nDrawnH) return nDenom;
+  return 1;
+}
+
+bool ReadJpegSize(const std::string& strPath, int& nWidth, int& nHeight) {
+  CFilePtr f(fopen(strPath.c_str(), "rb"));
+  if (!f) return false;
+  CJpegReader rd;
+  if (setjmp(rd.err.jump)) return false;
+  rd.Start(f.get());
+  if (jpeg_read_header(&rd.cinfo, TRUE) != JPEG_HEADER_OK) return false;
+  nWidth = static_cast<int>(rd.cinfo.image_width);
+  nHeight = static_cast<int>(rd.cinfo.image_height);
+  return nWidth > 0 && nHeight > 0;
+}
+
+bool DecodeJpegFile(const std::string& strPath, int nDenom, CJpegPixels& out) {
+  out = CJpegPixels();
+  if (nDenom != 1 && nDenom != 2 && nDenom != 4 && nDenom != 8) return false;
+  CFilePtr f(fopen(strPath.c_str(), "rb"));
+  if (!f) return false;
+  CJpegReader rd;
+  if (setjmp(rd.err.jump)) {
+    out = CJpegPixels();
+    return false;
+  }
+  rd.Start(f.get());
+  jpeg_decompress_struct& ci = rd.cinfo;
+  if (jpeg_read_header(&ci, TRUE) != JPEG_HEADER_OK) return false;
+  bool bCmyk = false;
+  switch (ci.jpeg_color_space) {
+    case JCS_GRAYSCALE: ci.out_color_space = JCS_GRAYSCALE; break;
+    case JCS_CMYK:
+    case JCS_YCCK:
+      ci.out_color_space = JCS_CMYK;
+      bCmyk = true;
+      break;
+    default: ci.out_color_space = JCS_RGB; break;
+  }
+  ci.scale_num = 1;
+  ci.scale_denom = static_cast<unsigned>(nDenom);
+  jpeg_calc_output_dimensions(&ci);
+  const int nComponents = ci.out_color_space == JCS_GRAYSCALE ? 1 : 3;
+  const uint64_t nBytes = uint64_t{ci.output_width} * ci.output_height * nComponents;
+  if (ci.output_width == 0 || ci.output_height == 0 || nBytes > kMaxOutputBytes) return false;
+
+  jpeg_start_decompress(&ci);
+  if (static_cast<int>(ci.output_components) != (bCmyk ? 4 : nComponents)) return false;
+  out.nWidth = static_cast<int>(ci.output_width);
+  out.nHeight = static_cast<int>(ci.output_height);
+  out.nComponents = nComponents;
+  out.aBits.resize(static_cast<size_t>(nBytes));
+  const size_t nPitch = static_cast<size_t>(out.nWidth) * nComponents;
+  if (bCmyk) rd.aCmykRow.resize(static_cast<size_t>(out.nWidth) * 4);
+  while (ci.output_scanline < ci.output_height) {
+    uint8_t* pRow = out.aBits.data() + ci.output_scanline * nPitch;
+    JSAMPROW row = bCmyk ? rd.aCmykRow.data() : pRow;
+    if (jpeg_read_scanlines(&ci, &row, 1) != 1) break;  // suspended input cannot happen with a file
+    if (bCmyk) CmykRowToRgb(rd.aCmykRow.data(), pRow, out.nWidth, ci.saw_Adobe_marker);
+  }
+  jpeg_finish_decompress(&ci);
+  return true;
+}

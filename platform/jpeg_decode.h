@@ -1,0 +1,38 @@
+// JPEG pictures decoded with libjpeg, at full size or reduced by 2, 4 or 8 while
+// decoding (the reduction happens in the inverse DCT, so a big photo shown small costs
+// a fraction of a full decode and of its memory).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A decoded picture: rows from the top, no padding, 1 byte a pixel (grey) or 3 (red,
+// green, blue).
+struct CJpegPixels {
+  int nWidth = 0;
+  int nHeight = 0;
+  int nComponents = 0;
+  std::vector<uint8_t> aBits;
+};
+
+// The size a picture of W × H pixels has when decoded reduced by nDenom (libjpeg
+// rounds up).
+inline int JpegScaledSize(int nSize, int nDenom) { return (nSize + nDenom - 1) / nDenom; }
+
+// The largest reduction (8, 4, 2, otherwise 1) whose picture is still at least as big
+// as the picture drawn into a box of w × h by the aspect fit, so that drawing it only
+// ever shrinks it. W × H is the picture as it is drawn (already turned upright).
+// 1 for an empty picture or box.
+int ChooseJpegScale(int nImageW, int nImageH, int nBoxW, int nBoxH);
+
+// Width and height from the file's frame header. False when the file cannot be read as
+// a JPEG.
+bool ReadJpegSize(const std::string& strPath, int& nWidth, int& nHeight);
+
+// Decodes the file reduced by nDenom (1, 2, 4 or 8). Grey pictures stay one byte a
+// pixel; colour ones (YCbCr, RGB, and Adobe CMYK/YCCK converted here) become red,
+// green, blue. A damaged stream decodes as far as it goes (libjpeg fills the rest);
+// false, out empty, when the file is no JPEG, is refused by libjpeg, or is larger
+// than the decoder accepts.
+bool DecodeJpegFile(const std::string& strPath, int nDenom, CJpegPixels& out);
