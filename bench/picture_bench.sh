@@ -1,5 +1,5 @@
 #!/bin/sh
-# Makes a 24-megapixel JPEG (6000 × 4000, camera-like detail) and a photo of about
+# Makes a 24-megapixel JPEG (6000 × 4000, about 5 MB as a camera writes it) and a photo of about
 # 140 KB with ImageMagick, then runs picture_bench on them.
 # usage: bench/picture_bench.sh [build/bin/picture_bench]
 # Target: the big photo's picture ready no more than 100 ms after the small one's, and
@@ -8,7 +8,7 @@ set -e
 BENCH=${1:-build/bin/picture_bench}
 DIR=$(mktemp -d)
 trap 'rm -rf "$DIR"' EXIT
-convert -size 1500x1000 plasma:fractal -blur 0x1 -resize 6000x4000! -attenuate 0.4 +noise Gaussian \
+convert -size 1500x1000 plasma:fractal -blur 0x1 -resize 6000x4000! -attenuate 0.15 +noise Gaussian \
   -quality 92 "$DIR/big.jpg"
 convert -size 640x480 plasma:fractal -attenuate 0.3 +noise Gaussian -quality 90 "$DIR/small.jpg"
 ls -l "$DIR/big.jpg" "$DIR/small.jpg"

@@ -25,6 +25,25 @@ const char* const kOpenHand[16] = {
     "     #......#   ",
     "     #......#   ",
 };
+// An arrow with a magnifying glass at its foot: a click shows the picture larger.
+const char* const kZoom[16] = {
+    "#               ",
+    "##              ",
+    "#.#             ",
+    "#..#            ",
+    "#...#           ",
+    "#....#          ",
+    "#.....#         ",
+    "#..#####  ####  ",
+    "#.#     ##....# ",
+    "##     #...##..#",
+    "#      #..#..#.#",
+    "       #..#..#.#",
+    "       #...##..#",
+    "        #.....# ",
+    "         ####.##",
+    "              ##",
+};
 const char* const kClosedHand[16] = {
     "                ",
     "                ",
@@ -62,6 +81,7 @@ wxCursor CursorFromArt(const char* const art[16], int nHotX, int nHotY) {
 
 }  // namespace
 
+wxCursor MakeZoomCursor() { return CursorFromArt(kZoom, 0, 0); }
 wxCursor MakeOpenHandCursor() { return CursorFromArt(kOpenHand, 8, 8); }
 wxCursor MakeClosedHandCursor() { return CursorFromArt(kClosedHand, 8, 8); }
 

@@ -1,9 +1,12 @@
 #include "imaging/my_image_wx.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include <wx/dcmemory.h>
 #include <wx/log.h>
+#include <wx/utils.h>
 #include <wx/mstream.h>
 
 #include "gui/wx_text_wx.h"
@@ -51,4 +54,31 @@ wxImage MakeScaledWxImage(const CMyImage& image, int nWidth, int nHeight) {
   wxImage out(nWidth, nHeight, false);
   memcpy(out.GetData(), rgb.data(), rgb.size());
   return out;
+}
+
+wxImage MakeRegionWxImage(const CMyImage& image, int x, int y, int nWidth, int nHeight) {
+  std::vector<uint8_t> rgb;
+  if (!ScaleNearestRegion(image, x, y, nWidth, nHeight, nWidth, nHeight, rgb)) return wxImage();
+  wxImage out(nWidth, nHeight, false);
+  memcpy(out.GetData(), rgb.data(), rgb.size());
+  return out;
+}
+
+wxBitmap MakeFitBitmap(const CMyImage& image, int nBoxW, int nBoxH) {
+  wxBitmap bmp(std::max(nBoxW, 1), std::max(nBoxH, 1), 24);
+  {
+    wxMemoryDC dc(bmp);
+    dc.SetBackground(*wxBLACK_BRUSH);
+    dc.Clear();
+    CFitRect fit = AspectFit(image.GetWidth(), image.GetHeight(), nBoxW, nBoxH);
+    wxImage img = MakeScaledWxImage(image, fit.w, fit.h);
+    if (img.IsOk()) dc.DrawBitmap(wxBitmap(img), fit.x, fit.y);
+  }
+  return bmp;
+}
+
+bool EnsureFullSize(CMyImage& image) {
+  if (!image.IsReduced()) return !image.IsNull();
+  wxBusyCursor busy;
+  return image.LoadFullSize();
 }

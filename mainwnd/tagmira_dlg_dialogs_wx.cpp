@@ -3,11 +3,25 @@
 #include "mainwnd/tagmira_dlg_wx.h"
 
 #include "engine/exif.h"
+#include "imaging/hist_dlg_wx.h"
+#include "imaging/view_dlg_wx.h"
 #include "reports/file_out_dlg_wx.h"
 
 void CTagmiraDlg::OnMakerNote() {}
-void CTagmiraDlg::OnImageView() {}
-void CTagmiraDlg::OnHistogram() {}
+void CTagmiraDlg::OnImageView() {
+  CViewDlg dlg(this);
+  dlg.m_pMainImage = &m_Image;
+  dlg.m_pExif = &Exif();
+  dlg.ShowModal();
+  m_pPicture->Refresh();  // the picture may now be the full-size one
+}
+
+void CTagmiraDlg::OnHistogram() {
+  CHistDlg dlg(this);
+  dlg.m_pMainImage = &m_Image;
+  dlg.ShowModal();
+  m_pPicture->Refresh();
+}
 void CTagmiraDlg::OnFileOutput() {
   CFileOutDlg dlg(this, CShownImage{&m_table, Exif().GetFilePath()});
   dlg.m_out.m_bImageLoaded = GetRowCount() > 0;

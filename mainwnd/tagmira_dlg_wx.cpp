@@ -259,11 +259,16 @@ void CTagmiraDlg::OpenImageFile(const std::string& strPath) {
   }
 
   m_Image.Destroy();
-  LoadMyImageFile(m_Image, strPath);
   FillTagList();
 
-  // The only place the picture is turned: refills after an edit keep it as it is.
-  if (m_nOrientation > 1) m_Image.ApplyOrientation(static_cast<unsigned>(m_nOrientation));
+  // The only place the picture is turned: refills after an edit keep it as it is. A
+  // JPEG is decoded reduced for the picture box and turned small; a view that needs
+  // the whole picture decodes it then. Other files go through the toolkit, full size.
+  const wxSize szBox = m_pPicture->GetClientSize();
+  if (!m_Image.LoadJpeg(strPath, static_cast<unsigned>(m_nOrientation), szBox.x, szBox.y)) {
+    LoadMyImageFile(m_Image, strPath);
+    if (m_nOrientation > 1) m_Image.ApplyOrientation(static_cast<unsigned>(m_nOrientation));
+  }
   InvalidatePictureCache();
   m_pPicture->Refresh();
 }

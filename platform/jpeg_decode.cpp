@@ -123,6 +123,12 @@ bool DecodeJpegFile(const std::string& strPath, int nDenom, CJpegPixels& out) {
   }
   ci.scale_num = 1;
   ci.scale_denom = static_cast<unsigned>(nDenom);
+  if (nDenom > 1) {
+    // A picture shown reduced: the fast transform and plain colour upsampling cost
+    // nothing visible at that size.
+    ci.dct_method = JDCT_IFAST;
+    ci.do_fancy_upsampling = FALSE;
+  }
   jpeg_calc_output_dimensions(&ci);
   const int nComponents = ci.out_color_space == JCS_GRAYSCALE ? 1 : 3;
   const uint64_t nBytes = uint64_t{ci.output_width} * ci.output_height * nComponents;

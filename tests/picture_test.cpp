@@ -1,4 +1,4 @@
-// The picture's histogram, the JPEG decode at a reduced scale for a small box, and the
+// The picture's histogram and its plot, the JPEG decode at a reduced scale for a small box, and the
 // full-size decode on demand.
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "imaging/hist_plot.h"
 #include "imaging/my_image.h"
 #include "platform/jpeg_decode.h"
 #include "tests/jpeg_fixture.h"
@@ -253,4 +254,32 @@ TEST(MyImage, ScaleNearestRegion) {
   EXPECT_FALSE(ScaleNearestRegion(grey, 3, 0, 2, 1, 2, 1, rgb));  // reaches past the right edge
   EXPECT_FALSE(ScaleNearestRegion(grey, -1, 0, 1, 1, 1, 1, rgb));
   EXPECT_FALSE(ScaleNearestRegion(grey, 0, 2, 1, 2, 1, 1, rgb));  // past the bottom
+}
+
+// The plot's pixels: frame, base line, tick, and bar i covering exactly its height
+// on the row above the base line.
+TEST(HistogramPlot, BackdropAndBars) {
+  uint8_t aBars[256] = {};
+  aBars[0] = 100, aBars[128] = 50, aBars[255] = 1;
+  std::vector<uint8_t> rgb = DrawHistogramPlot(aBars, {255, 0, 0});
+  ASSERT_EQ(rgb.size(), size_t{kHistPlotW} * kHistPlotH * 3);
+  auto At = [&](int x, int y) {
+    const uint8_t* p = rgb.data() + (size_t(y) * kHistPlotW + x) * 3;
+    return (p[0] << 16) | (p[1] << 8) | p[2];
+  };
+  const int kWhite = 0xFFFFFF, kBlack = 0, kRed = 0xFF0000;
+  struct Case {
+    int x, y, want;
+    const char* pszWhat;
+  };
+  const Case cases[] = {
+      {2, 2, kBlack, "left frame top"},      {2, 101, kBlack, "left frame foot"}, {259, 50, kBlack, "right frame"},
+      {2, 1, kWhite, "above the frame"},     {100, 101, kBlack, "base line"},     {132, 103, kBlack, "tick"},
+      {131, 103, kWhite, "beside the tick"}, {3, 100, kRed, "bar 0 foot"},        {3, 1, kRed, "bar 0 top (100)"},
+      {3, 0, kWhite, "above bar 0"},         {131, 51, kRed, "bar 128 top"},      {131, 50, kWhite, "above bar 128"},
+      {258, 100, kRed, "bar 255 (1)"},       {258, 99, kWhite, "above bar 255"},  {4, 100, kWhite, "bar 1 (0)"},
+  };
+  for (const Case& t : cases) EXPECT_EQ(At(t.x, t.y), t.want) << t.pszWhat;
+  std::vector<uint8_t> empty = DrawHistogramPlot(nullptr, {0, 0, 0});
+  EXPECT_EQ(empty[(100 * kHistPlotW + 3) * 3], 255);  // backdrop only
 }

@@ -161,21 +161,30 @@ TEST_F(MainWindowTest, TwoArgumentsOpenNothingTiffIsShown) {
   EXPECT_NE(Utf8(m_pDlg->m_pInfoBox->GetValue()).find(tiff), std::string::npos);
 }
 
-// Every orientation photo is shown as its upright original (value 1) looks. The files
-// are separately compressed, so even the right turn differs by about 16 per byte; a
-// wrong turn or mirror differs by 40 and more.
+// Every orientation photo is shown as its upright original (value 1) looks, both the
+// reduced picture of the window and the full-size one a view asks for. The files are
+// separately compressed, so even the right turn differs by about 16 per byte; a wrong
+// turn or mirror differs by 40 and more.
 TEST_F(MainWindowTest, OrientationPhotosAreShownUpright) {
   if (!HaveCorpus()) GTEST_SKIP() << "no corpus";
   Start();
+  const wxSize szBox = m_pDlg->m_pPicture->GetClientSize();
   for (const char* kind : {"landscape", "portrait"}) {
-    CMyImage upright;
-    ASSERT_TRUE(LoadMyImageFile(upright, Corpus(std::string("orientation/") + kind + "_1.jpg")));
+    const std::string first = Corpus(std::string("orientation/") + kind + "_1.jpg");
+    CMyImage upright, uprightSmall;
+    ASSERT_TRUE(LoadMyImageFile(upright, first));
+    ASSERT_TRUE(uprightSmall.LoadJpeg(first, 1, szBox.x, szBox.y));
+    ASSERT_TRUE(uprightSmall.IsReduced());
     for (int n = 1; n <= 8; ++n) {
       std::string name = std::string("orientation/") + kind + "_" + std::to_string(n) + ".jpg";
       SCOPED_TRACE(name);
       m_pDlg->OpenImageFile(Corpus(name));
       EXPECT_EQ(m_pDlg->m_nOrientation, n);
-      const CMyImage& shown = m_pDlg->m_Image;
+      CMyImage& shown = m_pDlg->m_Image;
+      ASSERT_EQ(shown.GetWidth(), uprightSmall.GetWidth());
+      ASSERT_EQ(shown.GetHeight(), uprightSmall.GetHeight());
+      EXPECT_LT(MeanDifference(shown, uprightSmall), 28.0);
+      ASSERT_TRUE(shown.LoadFullSize());
       ASSERT_EQ(shown.GetWidth(), upright.GetWidth());
       ASSERT_EQ(shown.GetHeight(), upright.GetHeight());
       EXPECT_LT(MeanDifference(shown, upright), 28.0);

@@ -1,0 +1,102 @@
+#include "imaging/hist_dlg_wx.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "gui/ui_font_wx.h"
+#include "gui/ui_shared_wx.h"
+#include "gui/wx_text_wx.h"
+#include "imaging/hist_plot.h"
+#include "imaging/my_image_wx.h"
+
+namespace {
+
+struct CChannelRow {
+  const char* pszName;
+  CHistColour colour;  // of its bars
+};
+const CChannelRow kChannels[4] = {
+    {"マスター", {0, 0, 0}},
+    {"赤", {255, 0, 0}},
+    {"緑", {0, 255, 0}},
+    {"青", {0, 0, 255}},
+};
+
+// The plot with its scale labels, centred under the left frame line, the tick and the
+// right frame line.
+wxBitmap MakePlotBitmap(const uint8_t* pBars, CHistColour colour, const wxFont& font) {
+  std::vector<uint8_t> rgb = DrawHistogramPlot(pBars, colour);
+  wxImage img(kHistPlotW, kHistPlotH, false);
+  memcpy(img.GetData(), rgb.data(), rgb.size());
+  wxBitmap bmp(img);
+  wxMemoryDC dc(bmp);
+  dc.SetFont(font);
+  dc.SetTextForeground(*wxBLACK);
+  const std::pair<int, const char*> labels[] = {{kHistLeftX, "0"}, {kHistTickX, "128"}, {kHistRightX, "255"}};
+  for (auto [x, psz] : labels) {
+    wxSize szText = dc.GetTextExtent(Wx(psz));
+    int nLeft = std::clamp(x - szText.x / 2, 0, kHistPlotW - szText.x);
+    dc.DrawText(Wx(psz), nLeft, kHistBaseY + 4);
+  }
+  dc.SelectObject(wxNullBitmap);
+  return bmp;
+}
+
+}  // namespace
+
+CHistDlg::CHistDlg(wxWindow* pParent) : wxDialog(pParent, wxID_ANY, Wx("ヒストグラム")) {
+  SetFont(MakeUiFont(9, kFacePGothic));
+  SetBackgroundColour(BackColour());
+  auto* pTop = new wxBoxSizer(wxVERTICAL);
+  // The plot box is as big as the backdrop, or as the template's box when that is larger.
+  wxSize szPlot = ConvertDialogToPixels(wxSize(153, 80));
+  szPlot.IncTo(wxSize(kHistPlotW, kHistPlotH));
+  m_pPlot = new wxWindow(this, kIdPlot, wxDefaultPosition, szPlot, wxBORDER_SIMPLE);
+  m_pPlot->SetBackgroundStyle(wxBG_STYLE_PAINT);
+  m_pPlot->SetOwnBackgroundColour(*wxWHITE);
+  pTop->Add(m_pPlot, 0, wxALL, 7);
+
+  auto* pRow = new wxBoxSizer(wxHORIZONTAL);
+  pRow->Add(new wxStaticText(this, wxID_ANY, Wx("チャネル(&C):")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
+  m_cbChannel = new wxChoice(this, kIdChannel);
+  for (const CChannelRow& ch : kChannels) m_cbChannel->Append(Wx(ch.pszName));
+  m_cbChannel->SetSelection(0);
+  pRow->Add(m_cbChannel, 0, wxALIGN_CENTER_VERTICAL);
+  pRow->AddStretchSpacer();
+  auto* pClose = new wxButton(this, wxID_OK, Wx("閉じる(&Q)"));
+  pClose->SetDefault();
+  pRow->Add(pClose, 0, wxALIGN_CENTER_VERTICAL);
+  pTop->Add(pRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 7);
+  SetSizerAndFit(pTop);
+  SetEscapeId(wxID_OK);  // Escape closes like the close button
+
+  m_pPlot->Bind(wxEVT_PAINT, &CHistDlg::OnPaintPlot, this);
+  m_cbChannel->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { Refresh(); });
+}
+
+int CHistDlg::ShowModal() {
+  m_cbChannel->SetSelection(0);
+  // The bars come from the whole picture, not from the reduced one of the main window
+  // (which stays only when the full-size decode failed).
+  if (m_pMainImage && !m_pMainImage->IsNull()) {
+    EnsureFullSize(*m_pMainImage);
+    m_pMainImage->CalcHistogram(m_abyHist[0], m_abyHist[1], m_abyHist[2], m_abyHist[3]);
+  }
+  CentreOnParent();
+  return wxDialog::ShowModal();
+}
+
+void CHistDlg::OnPaintPlot(wxPaintEvent&) {
+  wxBufferedPaintDC dc(m_pPlot);
+  dc.SetBackground(*wxWHITE_BRUSH);
+  dc.Clear();
+  int nSel = m_cbChannel->GetSelection();
+  if (nSel < 0 || nSel > 3) nSel = 0;
+  wxFont font = GetFont();
+  font.SetPointSize(8);
+  dc.DrawBitmap(MakePlotBitmap(m_abyHist[nSel], kChannels[nSel].colour, font), 0, 0);
+}

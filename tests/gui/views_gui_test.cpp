@@ -1,0 +1,285 @@
+// The image view, the preview and the histogram on corpus photos, opened from the main
+// window on the virtual display.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <typeinfo>
+
+#include <wx/choice.h>
+#include <wx/display.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include "app/tagmira_app_wx.h"
+#include "gui/wx_text_wx.h"
+#include "imaging/hist_dlg_wx.h"
+#include "imaging/my_image_wx.h"
+#include "imaging/preview_dlg_wx.h"
+#include "imaging/view_dlg_wx.h"
+#include "mainwnd/tagmira_dlg_wx.h"
+#include "platform/settings.h"
+#include "tests/gui/gui_test_util.h"
+#include "tests/test_util.h"
+
+namespace {
+
+std::string Corpus(const std::string& name) { return CorpusDir() + "/jpg/" + name; }
+
+void Screenshot(const char* name) {
+  if (const char* dir = getenv("TAGMIRA_SHOT_DIR")) {
+    PumpEvents(150);
+    std::string cmd = std::string("import -window root '") + dir + "/" + name + ".png'";
+    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
+  }
+}
+
+// The shown top-level window of class T (a modal dialog under test), or null.
+template <class T>
+T* FindShown() {
+  for (wxWindow* w : wxTopLevelWindows)
+    if (auto* p = dynamic_cast<T*>(w); p && p->IsShown()) return p;
+  return nullptr;
+}
+
+// Runs `inside` once a modal dialog of class T is up, from within its loop (a timer
+// polls, so that the dialog may open in any nested loop later); the dialog must be
+// closed by `inside` (a dialog left open is closed and fails the test).
+template <class T>
+class CWhenShown : public wxTimer {
+ public:
+  explicit CWhenShown(std::function<void(T&)> inside) : m_inside(std::move(inside)) { Start(20); }
+  void Notify() override {
+    T* pDlg = FindShown<T>();
+    if (!pDlg || !pDlg->IsModal()) {
+      if (++m_nTries > 150) {
+        Stop();
+        ADD_FAILURE() << "the dialog did not open";
+        wxTheApp->CallAfter([this] { delete this; });
+      }
+      return;
+    }
+    Stop();
+    PumpEvents(100);
+    m_inside(*pDlg);
+    PumpEvents(100);
+    if (pDlg->IsModal()) {
+      ADD_FAILURE() << "the dialog is still open: " << typeid(T).name();
+      pDlg->EndModal(wxID_CANCEL);
+    }
+    wxTheApp->CallAfter([this] { delete this; });
+  }
+
+ private:
+  std::function<void(T&)> m_inside;
+  int m_nTries = 0;
+};
+template <class T>
+void WhenShown(std::function<void(T&)> inside) {
+  new CWhenShown<T>(std::move(inside));
+}
+
+// Runs fn once after nMs milliseconds, from whichever loop runs then (a popup menu's).
+class CAfter : public wxTimer {
+ public:
+  CAfter(int nMs, std::function<void()> fn) : m_fn(std::move(fn)) { StartOnce(nMs); }
+  void Notify() override {
+    m_fn();
+    wxTheApp->CallAfter([this] { delete this; });
+  }
+
+ private:
+  std::function<void()> m_fn;
+};
+
+void PressEscape() {
+  wxUIActionSimulator().Char(WXK_ESCAPE);
+  PumpEvents(100);
+}
+
+// The colour of pixel (x, y) of a bitmap as 0xRRGGBB.
+int PixelAt(const wxBitmap& bmp, int x, int y) {
+  wxImage img = bmp.ConvertToImage();
+  return (img.GetRed(x, y) << 16) | (img.GetGreen(x, y) << 8) | img.GetBlue(x, y);
+}
+
+class ViewsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveCorpus()) GTEST_SKIP() << "no corpus";
+    ClearMessages();
+    SetProfilePath(m_dir.File("Tagmira.ini"));
+    m_pDlg = new CTagmiraDlg(wxGetApp().m_exif);
+    m_pDlg->InitDialog({"tagmira"});
+    m_pDlg->Show();
+    PumpEvents(150);
+  }
+  void TearDown() override {
+    if (m_pDlg) m_pDlg->CloseWindow(false);
+    PumpEvents(30);
+    SetProfilePath("");
+  }
+  CTempDir m_dir;
+  CTagmiraDlg* m_pDlg = nullptr;
+};
+
+}  // namespace
+
+// The view shows the thumbnail and the main picture on black; the photo stays reduced
+// when its small picture covers the main box; Escape closes it.
+TEST_F(ViewsTest, ImageViewShowsThumbnailAndPicture) {
+  m_pDlg->OpenImageFile(Corpus("gps/DSCN0010.jpg"));  // 640 × 480 with a 160 × 120 thumbnail
+  ASSERT_TRUE(m_pDlg->m_Image.IsReduced());
+  const int nSmallW = m_pDlg->m_Image.GetWidth();
+  bool bSeen = false;
+  WhenShown<CViewDlg>([&](CViewDlg& dlg) {
+    bSeen = true;
+    EXPECT_EQ(dlg.m_pMainImage, &m_pDlg->m_Image);
+    EXPECT_EQ(dlg.m_imgThumb.GetWidth(), 160);
+    EXPECT_EQ(dlg.m_imgThumb.GetHeight(), 120);
+    ASSERT_TRUE(dlg.m_bmpThumb.IsOk());
+    ASSERT_TRUE(dlg.m_bmpMain.IsOk());
+    const wxSize sz = dlg.m_pMainBox->GetClientSize();
+    EXPECT_EQ(dlg.m_bmpMain.GetSize(), sz);
+    CFitRect fit = AspectFit(640, 480, sz.x, sz.y);
+    ASSERT_GT(fit.y, 0);  // bars above and below
+    EXPECT_EQ(PixelAt(dlg.m_bmpMain, sz.x / 2, fit.y - 1), 0);
+    EXPECT_NE(PixelAt(dlg.m_bmpMain, sz.x / 2, fit.y + fit.h / 2), 0);
+    EXPECT_NE(PixelAt(dlg.m_bmpThumb, sz.x / 2, sz.y / 2), 0);
+    EXPECT_EQ(Utf8(dlg.GetTitle()), "画像表示");
+    Screenshot("image_view");
+    PressEscape();
+  });
+  m_pDlg->OnImageView();
+  EXPECT_TRUE(bSeen);
+  EXPECT_TRUE(m_pDlg->m_Image.IsReduced());
+  EXPECT_EQ(m_pDlg->m_Image.GetWidth(), nSmallW);
+
+  // A phone photo without a thumbnail leaves the left box black.
+  m_pDlg->OpenImageFile(Corpus("mobile/jolla.jpg"));
+  WhenShown<CViewDlg>([&](CViewDlg& dlg) {
+    EXPECT_TRUE(dlg.m_imgThumb.IsNull());
+    wxImage thumb = dlg.m_bmpThumb.ConvertToImage();
+    EXPECT_EQ(std::count(thumb.GetData(), thumb.GetData() + thumb.GetWidth() * thumb.GetHeight() * 3, 0),
+              thumb.GetWidth() * thumb.GetHeight() * 3);
+    PressEscape();
+  });
+  m_pDlg->OnImageView();
+}
+
+// A click on the main picture opens the preview at full size over the whole screen;
+// the picture is dragged with the hand, the context menu switches the mode or closes
+// the window, and so do a double click and Escape.
+TEST_F(ViewsTest, PreviewDragsAndSwitchesModeFromTheMenu) {
+  m_pDlg->OpenImageFile(Corpus("mobile/jolla.jpg"));  // 3264 × 2448
+  ASSERT_TRUE(m_pDlg->m_Image.IsReduced());
+  bool bPreview = false;
+  WhenShown<CViewDlg>([&](CViewDlg& view) {
+    WhenShown<CPreviewDlg>([&](CPreviewDlg& dlg) {
+      bPreview = true;
+      EXPECT_FALSE(m_pDlg->m_Image.IsReduced());
+      EXPECT_EQ(dlg.m_pImage->GetWidth(), 3264);
+      const wxRect rcScreen = wxDisplay(0u).GetGeometry();
+      EXPECT_EQ(dlg.GetRect(), rcScreen);
+      EXPECT_TRUE(dlg.HasFlag(wxSTAY_ON_TOP));
+      EXPECT_FALSE(dlg.m_state.m_bFit);
+      EXPECT_EQ(dlg.m_state.m_nDragState, CPreviewState::kCanDrag);
+
+      wxUIActionSimulator sim;
+      const wxPoint c = rcScreen.GetPosition() + wxPoint(rcScreen.width / 2, rcScreen.height / 2);
+      sim.MouseMove(c);
+      PumpEvents(50);
+      sim.MouseDown();
+      PumpEvents(50);
+      EXPECT_EQ(dlg.m_state.m_nDragState, CPreviewState::kDragging);
+      sim.MouseMove(c + wxPoint(-150, -40));
+      PumpEvents(50);
+      sim.MouseMove(c + wxPoint(-300, -80));
+      PumpEvents(50);
+      sim.MouseUp();
+      PumpEvents(50);
+      EXPECT_EQ(dlg.m_state.m_ptOffset, (CPreviewPoint{-300, -80}));
+      EXPECT_EQ(dlg.m_state.m_nDragState, CPreviewState::kCanDrag);
+      Screenshot("preview_actual_size");
+
+      // Right click: the menu with the check on 実物大; Down and Return pick the first item,
+      // 画面に合わせる.
+      new CAfter(400, [] { wxUIActionSimulator().Char(WXK_DOWN); });
+      new CAfter(600, [] { wxUIActionSimulator().Char(WXK_RETURN); });
+      sim.MouseClick(wxMOUSE_BTN_RIGHT);
+      PumpEvents(900);
+      EXPECT_TRUE(dlg.m_state.m_bFit);
+      EXPECT_EQ(dlg.m_state.m_ptOffset, (CPreviewPoint{0, 0}));
+      EXPECT_EQ(dlg.m_state.m_nDragState, CPreviewState::kCannotDrag);
+      Screenshot("preview_fit");
+      sim.MouseDown();  // no drag in fit mode
+      PumpEvents(30);
+      sim.MouseUp();
+      EXPECT_EQ(dlg.m_state.m_nDragState, CPreviewState::kCannotDrag);
+      // The menu's third item closes the window.
+      for (int i = 0; i < 3; ++i) new CAfter(400 + 100 * i, [] { wxUIActionSimulator().Char(WXK_DOWN); });
+      new CAfter(800, [] { wxUIActionSimulator().Char(WXK_RETURN); });
+      sim.MouseClick(wxMOUSE_BTN_RIGHT);
+      PumpEvents(1100);
+      EXPECT_FALSE(dlg.IsModal());
+    });
+    wxUIActionSimulator sim;
+    sim.MouseMove(view.m_pMainBox->GetScreenRect().GetPosition() + wxPoint(20, 20));
+    PumpEvents(50);
+    sim.MouseClick();
+    PumpEvents(100);
+    view.Raise();  // no window manager gives the focus back after the preview
+    view.SetFocus();
+    PressEscape();
+  });
+  m_pDlg->OnImageView();
+  EXPECT_TRUE(bPreview);
+
+  // A double click closes the preview, and so does Escape.
+  for (bool bEscape : {false, true}) {
+    SCOPED_TRACE(bEscape ? "escape" : "double click");
+    CPreviewDlg dlg(m_pDlg);
+    dlg.m_pImage = &m_pDlg->m_Image;
+    WhenShown<CPreviewDlg>([&](CPreviewDlg&) {
+      if (bEscape) {
+        PressEscape();
+      } else {
+        wxUIActionSimulator().MouseDblClick();
+        PumpEvents(100);
+      }
+    });
+    dlg.ShowModal();
+  }
+}
+
+// The histogram is the one of the full-size picture; each channel paints its bars in
+// its colour; Escape closes it.
+TEST_F(ViewsTest, HistogramOfTheFullSizePicture) {
+  const std::string path = Corpus("Canon_PowerShot_S40.jpg");
+  m_pDlg->OpenImageFile(path);
+  CMyImage full;
+  ASSERT_TRUE(LoadMyImageFile(full, path));
+  uint8_t want[4][256];
+  ASSERT_TRUE(full.CalcHistogram(want[0], want[1], want[2], want[3]));
+  bool bSeen = false;
+  WhenShown<CHistDlg>([&](CHistDlg& dlg) {
+    bSeen = true;
+    EXPECT_EQ(Utf8(dlg.GetTitle()), "ヒストグラム");
+    for (int ch = 0; ch < 4; ++ch) EXPECT_EQ(memcmp(dlg.m_abyHist[ch], want[ch], 256), 0) << ch;
+    ASSERT_EQ(dlg.m_cbChannel->GetCount(), 4u);
+    EXPECT_EQ(dlg.m_cbChannel->GetSelection(), 0);
+    const char* names[] = {"master", "red", "green", "blue"};
+    for (int ch = 0; ch < 4; ++ch) {
+      dlg.m_cbChannel->SetSelection(ch);
+      wxCommandEvent e(wxEVT_CHOICE, dlg.m_cbChannel->GetId());
+      e.SetInt(ch);
+      dlg.m_cbChannel->GetEventHandler()->ProcessEvent(e);
+      Screenshot((std::string("histogram_") + names[ch]).c_str());
+    }
+    PressEscape();
+  });
+  m_pDlg->OnHistogram();
+  EXPECT_TRUE(bSeen);
+  EXPECT_FALSE(m_pDlg->m_Image.IsReduced());
+}
