@@ -2,12 +2,22 @@
 // change; until then its command does nothing.
 #include "mainwnd/tagmira_dlg_wx.h"
 
+#include <utility>
+#include <vector>
+
 #include "engine/exif.h"
 #include "imaging/hist_dlg_wx.h"
 #include "imaging/view_dlg_wx.h"
+#include "makernote/maker_dlg_wx.h"
 #include "reports/file_out_dlg_wx.h"
 
-void CTagmiraDlg::OnMakerNote() {}
+void CTagmiraDlg::OnMakerNote() {
+  std::vector<uint8_t> bytes;
+  if (Exif().GetMakerNote(bytes) == 0) return;  // no maker note: nothing opens
+  CMakerDlg dlg(this);
+  dlg.m_aMakerNote = std::move(bytes);
+  dlg.ShowModal();
+}
 void CTagmiraDlg::OnImageView() {
   CViewDlg dlg(this);
   dlg.m_pMainImage = &m_Image;

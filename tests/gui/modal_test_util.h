@@ -1,0 +1,89 @@
+// Helpers of the GUI tests for modal dialogs: acting from within a dialog's own loop,
+// keys and screenshots.
+#pragma once
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <typeinfo>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/toplevel.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include "tests/gui/gui_test_util.h"
+
+// With TAGMIRA_SHOT_DIR set, the screen as name.png in that folder.
+inline void Screenshot(const char* name) {
+  if (const char* dir = getenv("TAGMIRA_SHOT_DIR")) {
+    PumpEvents(150);
+    std::string cmd = std::string("import -window root '") + dir + "/" + name + ".png'";
+    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
+  }
+}
+
+// The shown top-level window of class T (a modal dialog under test), or null.
+template <class T>
+T* FindShown() {
+  for (wxWindow* w : wxTopLevelWindows)
+    if (auto* p = dynamic_cast<T*>(w); p && p->IsShown()) return p;
+  return nullptr;
+}
+
+// Runs `inside` once a modal dialog of class T is up, from within its loop (a timer
+// polls, so that the dialog may open in any nested loop later); the dialog must be
+// closed by `inside` (a dialog left open is closed and fails the test).
+template <class T>
+class CWhenShown : public wxTimer {
+ public:
+  explicit CWhenShown(std::function<void(T&)> inside) : m_inside(std::move(inside)) { Start(20); }
+  void Notify() override {
+    T* pDlg = FindShown<T>();
+    if (!pDlg || !pDlg->IsModal()) {
+      if (++m_nTries > 150) {
+        Stop();
+        ADD_FAILURE() << "the dialog did not open";
+        wxTheApp->CallAfter([this] { delete this; });
+      }
+      return;
+    }
+    Stop();
+    PumpEvents(100);
+    m_inside(*pDlg);
+    PumpEvents(100);
+    if (pDlg->IsModal()) {
+      ADD_FAILURE() << "the dialog is still open: " << typeid(T).name();
+      pDlg->EndModal(wxID_CANCEL);
+    }
+    wxTheApp->CallAfter([this] { delete this; });
+  }
+
+ private:
+  std::function<void(T&)> m_inside;
+  int m_nTries = 0;
+};
+template <class T>
+void WhenShown(std::function<void(T&)> inside) {
+  new CWhenShown<T>(std::move(inside));
+}
+
+// Runs fn once after nMs milliseconds, from whichever loop runs then (a popup menu's).
+class CAfter : public wxTimer {
+ public:
+  CAfter(int nMs, std::function<void()> fn) : m_fn(std::move(fn)) { StartOnce(nMs); }
+  void Notify() override {
+    m_fn();
+    wxTheApp->CallAfter([this] { delete this; });
+  }
+
+ private:
+  std::function<void()> m_fn;
+};
+
+inline void PressEscape() {
+  wxUIActionSimulator().Char(WXK_ESCAPE);
+  PumpEvents(100);
+}
+
