@@ -6,6 +6,7 @@
 #include <wx/sizer.h>
 
 #include "gui/app_art_wx.h"
+#include "gui/dialog_keys_wx.h"
 #include "gui/wx_text_wx.h"
 #include "imaging/my_image_wx.h"
 
@@ -37,13 +38,7 @@ CPreviewDlg::CPreviewDlg(wxWindow* pParent)
   m_pCanvas->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent&) { EndModal(wxID_CANCEL); });
   Bind(wxEVT_CONTEXT_MENU, &CPreviewDlg::OnContextMenu, this);
   Bind(wxEVT_MENU, &CPreviewDlg::OnCommand, this, kCmdFit, kCmdClose);
-  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
-    if (e.GetKeyCode() == WXK_ESCAPE) {
-      EndModal(wxID_CANCEL);
-    } else {
-      e.Skip();
-    }
-  });
+  CloseOnEscape(*this);
 }
 
 int CPreviewDlg::ShowModal() {

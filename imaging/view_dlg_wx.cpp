@@ -8,6 +8,7 @@
 
 #include "engine/exif.h"
 #include "gui/app_art_wx.h"
+#include "gui/dialog_keys_wx.h"
 #include "gui/ui_font_wx.h"
 #include "gui/ui_shared_wx.h"
 #include "gui/wx_text_wx.h"
@@ -37,13 +38,7 @@ CViewDlg::CViewDlg(wxWindow* pParent) : wxDialog(pParent, wxID_ANY, Wx("画像�
   m_pThumbBox->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { PaintBox(m_pThumbBox, &m_imgThumb, m_bmpThumb); });
   m_pMainBox->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { PaintBox(m_pMainBox, m_pMainImage, m_bmpMain); });
   m_pMainBox->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) { OpenPreview(); });
-  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
-    if (e.GetKeyCode() == WXK_ESCAPE) {
-      EndModal(wxID_CANCEL);
-    } else {
-      e.Skip();
-    }
-  });
+  CloseOnEscape(*this);
 }
 
 int CViewDlg::ShowModal() {

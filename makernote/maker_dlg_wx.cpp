@@ -4,6 +4,7 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
+#include "gui/dialog_keys_wx.h"
 #include "gui/ui_font_wx.h"
 #include "gui/wx_text_wx.h"
 
@@ -226,13 +227,7 @@ CMakerDlg::CMakerDlg(wxWindow* pParent) : wxDialog(pParent, wxID_ANY, Wx("メー
   m_pDump = new CDumpEditCtrl(this, kIdDump, wxDefaultPosition, sz - wxSize(14, 14));
   pSizer->Add(m_pDump, 1, wxEXPAND | wxALL, 7);
   SetSizerAndFit(pSizer);
-  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
-    if (e.GetKeyCode() == WXK_ESCAPE) {
-      EndModal(wxID_CANCEL);
-    } else {
-      e.Skip();
-    }
-  });
+  CloseOnEscape(*this);
 }
 
 int CMakerDlg::ShowModal() {

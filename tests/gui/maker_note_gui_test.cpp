@@ -15,27 +15,7 @@
 
 namespace {
 
-std::string Corpus(const std::string& name) { return CorpusDir() + "/jpg/" + name; }
-
-class MakerNoteTest : public testing::Test {
- protected:
-  void SetUp() override {
-    if (!HaveCorpus()) GTEST_SKIP() << "no corpus";
-    ClearMessages();
-    SetProfilePath(m_dir.File("Tagmira.ini"));
-    m_pDlg = new CTagmiraDlg(wxGetApp().m_exif);
-    m_pDlg->InitDialog({"tagmira"});
-    m_pDlg->Show();
-    PumpEvents(150);
-  }
-  void TearDown() override {
-    if (m_pDlg) m_pDlg->CloseWindow(false);
-    PumpEvents(30);
-    SetProfilePath("");
-  }
-  CTempDir m_dir;
-  CTagmiraDlg* m_pDlg = nullptr;
-};
+using MakerNoteTest = CMainWindowTest;
 
 void Key(int nKey, int nModifiers = wxMOD_NONE) {
   wxUIActionSimulator().Char(nKey, nModifiers);

@@ -1,5 +1,5 @@
-// Helpers of the GUI tests for modal dialogs: acting from within a dialog's own loop,
-// keys and screenshots.
+// Helpers of the GUI tests for the dialogs the main window opens: the main window on
+// a corpus photo, acting from within a dialog's own loop, keys and screenshots.
 #pragma once
 
 #include <cstdlib>
@@ -13,7 +13,34 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include "app/tagmira_app_wx.h"
+#include "mainwnd/tagmira_dlg_wx.h"
+#include "platform/settings.h"
 #include "tests/gui/gui_test_util.h"
+#include "tests/test_util.h"
+
+inline std::string Corpus(const std::string& name) { return CorpusDir() + "/jpg/" + name; }
+
+// A main window on the virtual display with settings of its own; skipped without the corpus.
+class CMainWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveCorpus()) GTEST_SKIP() << "no corpus";
+    ClearMessages();
+    SetProfilePath(m_dir.File("Tagmira.ini"));
+    m_pDlg = new CTagmiraDlg(wxGetApp().m_exif);
+    m_pDlg->InitDialog({"tagmira"});
+    m_pDlg->Show();
+    PumpEvents(150);
+  }
+  void TearDown() override {
+    if (m_pDlg) m_pDlg->CloseWindow(false);
+    PumpEvents(30);
+    SetProfilePath("");
+  }
+  CTempDir m_dir;
+  CTagmiraDlg* m_pDlg = nullptr;
+};
 
 // With TAGMIRA_SHOT_DIR set, the screen as name.png in that folder.
 inline void Screenshot(const char* name) {

@@ -22,33 +22,13 @@
 
 namespace {
 
-std::string Corpus(const std::string& name) { return CorpusDir() + "/jpg/" + name; }
-
 // The colour of pixel (x, y) of a bitmap as 0xRRGGBB.
 int PixelAt(const wxBitmap& bmp, int x, int y) {
   wxImage img = bmp.ConvertToImage();
   return (img.GetRed(x, y) << 16) | (img.GetGreen(x, y) << 8) | img.GetBlue(x, y);
 }
 
-class ViewsTest : public testing::Test {
- protected:
-  void SetUp() override {
-    if (!HaveCorpus()) GTEST_SKIP() << "no corpus";
-    ClearMessages();
-    SetProfilePath(m_dir.File("Tagmira.ini"));
-    m_pDlg = new CTagmiraDlg(wxGetApp().m_exif);
-    m_pDlg->InitDialog({"tagmira"});
-    m_pDlg->Show();
-    PumpEvents(150);
-  }
-  void TearDown() override {
-    if (m_pDlg) m_pDlg->CloseWindow(false);
-    PumpEvents(30);
-    SetProfilePath("");
-  }
-  CTempDir m_dir;
-  CTagmiraDlg* m_pDlg = nullptr;
-};
+using ViewsTest = CMainWindowTest;
 
 }  // namespace
 
