@@ -1,6 +1,7 @@
 #include "platform/codepage.h"
 
 #include <cerrno>
+#include <cstring>
 #include <algorithm>
 #include <cstdint>
 #include <iconv.h>
@@ -9,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/cp932_extras.h"
 #include "platform/utf8.h"
 
 namespace {
@@ -24,6 +26,7 @@ struct Converters {
   unsigned nGeneration = 0;
   iconv_t toCp = (iconv_t)-1;
   iconv_t fromCp = (iconv_t)-1;
+  bool bCp932 = false;  // the Japanese systems' CP932: cp932_extras fills the gaps
   ~Converters() { Close(); }
   void Close() {
     if (toCp != (iconv_t)-1) iconv_close(toCp);
@@ -47,6 +50,7 @@ Converters& ThreadConverters() {
   conv.fromCp = iconv_open("UTF-8", strName.c_str());
   if (conv.toCp == (iconv_t)-1) conv.toCp = iconv_open("CP932", "UTF-8");
   if (conv.fromCp == (iconv_t)-1) conv.fromCp = iconv_open("UTF-8", "CP932");
+  conv.bCp932 = IsJapaneseCp932(strName);
   conv.nGeneration = nGen;
   return conv;
 }
@@ -60,13 +64,56 @@ size_t Utf8SeqLen(unsigned char c) {
   return 1;
 }
 
-// Runs cd over the input; on an input it cannot convert it writes "?" and skips
-// `skip(p)` bytes. Never loops for ever: every round consumes at least one byte.
-template <typename Skip>
-std::string Convert(iconv_t cd, std::string_view in, Skip skip) {
-  std::string out;
-  if (cd == (iconv_t)-1) return std::string(in);
-  out.reserve(in.size() * 3 / 2 + 8);
+void AppendUtf8(char32_t cp, std::string& out) {
+  if (cp < 0x80) {
+    out.push_back(char(cp));
+  } else if (cp < 0x800) {
+    out.push_back(char(0xC0 | (cp >> 6)));
+    out.push_back(char(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(char(0xE0 | (cp >> 12)));
+    out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(char(0x80 | (cp & 0x3F)));
+  }
+}
+
+// What replaces input that cd cannot convert: appends the replacement to out and
+// returns how many input bytes it stands for (at least one).
+using Fallback = size_t (*)(const unsigned char* p, size_t nAvail, bool bCp932, std::string& out);
+
+// Text to bytes: a character of the Japanese systems' extras, else "?" for one
+// UTF-8 sequence.
+size_t FallbackToCodePage(const unsigned char* p, size_t nAvail, bool bCp932, std::string& out) {
+  size_t n = std::min(Utf8SeqLen(p[0]), nAvail);
+  char bytes[2];
+  const CUtf8Char ch = DecodeUtf8At(std::string_view(reinterpret_cast<const char*>(p), nAvail), 0);
+  size_t nBytes = bCp932 && ch.bValid ? Cp932ExtraBytes(ch.cp, bytes) : 0;
+  if (nBytes > 0) {
+    out.append(bytes, nBytes);
+  } else {
+    out.push_back('?');
+  }
+  return n;
+}
+
+// Bytes to text: a single byte of the Japanese systems' extras, else "?" for one byte.
+size_t FallbackFromCodePage(const unsigned char* p, size_t nAvail, bool bCp932, std::string& out) {
+  char32_t cp = bCp932 ? Cp932ExtraChar(p[0]) : 0;
+  if (cp != 0) {
+    AppendUtf8(cp, out);
+  } else {
+    out.push_back('?');
+  }
+  return 1;
+}
+
+// Runs cd over the input, appending to out; input it cannot convert goes to the
+// fallback. Never loops for ever: every round consumes at least one byte.
+void Convert(iconv_t cd, std::string_view in, Fallback fallback, bool bCp932, std::string& out) {
+  if (cd == (iconv_t)-1) {
+    out.append(in);
+    return;
+  }
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
   char* pIn = const_cast<char*>(in.data());
   size_t nIn = in.size();
@@ -79,11 +126,10 @@ std::string Convert(iconv_t cd, std::string_view in, Skip skip) {
     if (r == (size_t)-1) {
       if (errno == E2BIG) continue;
       // EILSEQ or EINVAL (incomplete sequence at the end): replace and go on.
-      size_t n = skip(static_cast<unsigned char>(*pIn));
+      size_t n = fallback(reinterpret_cast<const unsigned char*>(pIn), nIn, bCp932, out);
       if (n > nIn) n = nIn;
       pIn += n;
       nIn -= n;
-      out.push_back('?');
       iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
   }
@@ -91,7 +137,25 @@ std::string Convert(iconv_t cd, std::string_view in, Skip skip) {
   size_t nOut = sizeof(buf);
   iconv(cd, nullptr, nullptr, &pOut, &nOut);
   out.append(buf, pOut - buf);
+}
+
+std::string Convert(iconv_t cd, std::string_view in, Fallback fallback, bool bCp932) {
+  std::string out;
+  out.reserve(in.size() * 3 / 2 + 8);
+  Convert(cd, in, fallback, bCp932, out);
   return out;
+}
+
+// Length of the run of bytes below 0x80 at the start of [p, p + n), eight at a time.
+size_t AsciiRunLength(const char* p, size_t n) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    if (w & 0x8080808080808080ull) break;
+  }
+  while (i < n && static_cast<unsigned char>(p[i]) < 0x80) ++i;
+  return i;
 }
 
 // Code pages whose converted text is the plain concatenation of the conversions of
@@ -133,27 +197,35 @@ CCharTable& ThreadCharTable(Converters& conv) {
 }
 
 // The entry of one character (its UTF-8 bytes p[0..n-1]); 0 when it cannot be kept.
-uint32_t ConvertOneChar(iconv_t cd, const char* p, size_t n) {
-  std::string out = Convert(cd, std::string_view(p, n), Utf8SeqLen);
+uint32_t ConvertOneChar(const Converters& conv, const char* p, size_t n) {
+  std::string out = Convert(conv.toCp, std::string_view(p, n), FallbackToCodePage, conv.bCp932);
   if (out.empty() || out.size() > 3) return 0;
   uint32_t e = static_cast<uint32_t>(out.size()) << 24;
   for (size_t i = 0; i < out.size(); ++i) e |= static_cast<uint32_t>(static_cast<unsigned char>(out[i])) << (8 * i);
   return e;
 }
 
-// The table-driven conversion. False (out unspecified) for input it does not
-// handle: malformed UTF-8, characters beyond the BMP, a character that would not
-// fit an entry. The caller then converts the whole text the slow way.
-bool ConvertByTable(CCharTable& table, iconv_t cd, std::string_view in, std::string& out) {
-  out.clear();
-  out.reserve(in.size());
+// The table-driven conversion of in, whose first nAscii bytes are plain ASCII. False
+// (out unspecified) for input it does not handle: malformed UTF-8, characters beyond
+// the BMP, a character that would not fit an entry. The caller then converts the
+// whole text the slow way. ASCII runs are copied at once; the output buffer is sized
+// once for the longest result (a two-byte UTF-8 character may take three bytes) and
+// cut to what was written.
+bool ConvertByTable(CCharTable& table, const Converters& conv, std::string_view in, size_t nAscii, std::string& out) {
+  const size_t nIn = in.size();
+  out.resize(nIn + nIn / 2);
+  char* o = out.data();
+  std::memcpy(o, in.data(), nAscii);
+  o += nAscii;
   uint32_t* a = table.aEntries.get();
-  size_t i = 0;
-  while (i < in.size()) {
+  size_t i = nAscii;
+  while (i < nIn) {
     unsigned char c = in[i];
     if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-      ++i;
+      size_t nRun = AsciiRunLength(in.data() + i, nIn - i);
+      std::memcpy(o, in.data() + i, nRun);
+      o += nRun;
+      i += nRun;
       continue;
     }
     const CUtf8Char ch = DecodeUtf8At(in, i);
@@ -162,13 +234,14 @@ bool ConvertByTable(CCharTable& table, iconv_t cd, std::string_view in, std::str
     const size_t n = ch.nLen;
     uint32_t e = a[cp];
     if (e == 0) {
-      e = ConvertOneChar(cd, in.data() + i, n);
+      e = ConvertOneChar(conv, in.data() + i, n);
       if (e == 0) return false;
       a[cp] = e;
     }
-    for (uint32_t k = 0, len = e >> 24; k < len; ++k) out.push_back(static_cast<char>((e >> (8 * k)) & 0xFF));
+    for (uint32_t k = 0, len = e >> 24; k < len; ++k) *o++ = static_cast<char>((e >> (8 * k)) & 0xFF);
     i += n;
   }
+  out.resize(static_cast<size_t>(o - out.data()));
   return true;
 }
 
@@ -189,26 +262,25 @@ std::string GetCodePage() {
   return g_strCodePage;
 }
 
-bool IsPlainAscii(std::string_view str) {
-  for (unsigned char c : str)
-    if (c >= 0x80) return false;
-  return true;
-}
+bool IsPlainAscii(std::string_view str) { return AsciiRunLength(str.data(), str.size()) == str.size(); }
 
 std::string ToCodePage(std::string_view strUtf8) {
-  if (IsPlainAscii(strUtf8)) return std::string(strUtf8);
+  const size_t nAscii = AsciiRunLength(strUtf8.data(), strUtf8.size());
+  if (nAscii == strUtf8.size()) return std::string(strUtf8);
   Converters& conv = ThreadConverters();
   CCharTable& table = ThreadCharTable(conv);
   if (table.bUsable) {
     std::string out;
-    if (ConvertByTable(table, conv.toCp, strUtf8, out)) return out;
+    if (ConvertByTable(table, conv, strUtf8, nAscii, out)) return out;
   }
-  return Convert(conv.toCp, strUtf8, Utf8SeqLen);
+  return Convert(conv.toCp, strUtf8, FallbackToCodePage, conv.bCp932);
 }
 
 std::string FromCodePage(std::string_view strBytes) {
-  if (IsPlainAscii(strBytes)) return std::string(strBytes);
-  return Convert(ThreadConverters().fromCp, strBytes, [](unsigned char) { return size_t(1); });
+  const size_t nAscii = AsciiRunLength(strBytes.data(), strBytes.size());
+  if (nAscii == strBytes.size()) return std::string(strBytes);
+  Converters& conv = ThreadConverters();
+  return Convert(conv.fromCp, strBytes, FallbackFromCodePage, conv.bCp932);
 }
 
 std::u16string Utf8ToUtf16(std::string_view s) {

@@ -47,6 +47,7 @@ std::string DecodeLine(std::string_view raw) {
 struct CCachedFile {
   bool bValid = false;
   bool bWhole = true;
+  bool bUtf8Mark = false;  // the file starts with the mark: it keeps it, new lines are UTF-8
   struct stat st {};
   std::vector<CLine> lines;
 };
@@ -58,9 +59,15 @@ bool SameStat(const struct stat& a, const struct stat& b) {
          a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
-std::vector<CLine> SplitLines(const std::string& raw) {
+// The UTF-8 byte-order mark some editors put at the start of a file they save.
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// The lines of the file, after the mark when it starts with one.
+std::vector<CLine> SplitLines(const std::string& raw, bool& bUtf8Mark) {
   std::vector<CLine> lines;
   size_t start = 0;
+  bUtf8Mark = std::string_view(raw).substr(0, kUtf8Mark.size()) == kUtf8Mark;
+  if (bUtf8Mark) start = kUtf8Mark.size();
   while (start < raw.size()) {
     size_t nl = raw.find('\n', start);
     size_t end = nl == std::string::npos ? raw.size() : nl;
@@ -87,7 +94,7 @@ const CCachedFile& ReadFile() {
       raw.resize(kMaxProfileBytes);
       g_cache.bWhole = false;
     }
-    g_cache.lines = SplitLines(raw);
+    g_cache.lines = SplitLines(raw, g_cache.bUtf8Mark);
   }
   // A file that could not be read is not cached: the next key tries again.
   g_cache.bValid = !bExists || bRead;
@@ -97,7 +104,7 @@ const CCachedFile& ReadFile() {
 
 std::vector<CLine> ReadLines() { return ReadFile().lines; }
 
-CLine MakeLine(const std::string& strText) { return CLine{ToCodePage(strText), strText}; }
+CLine MakeLine(const std::string& strText, bool bUtf8) { return CLine{bUtf8 ? strText : ToCodePage(strText), strText}; }
 
 std::string Trim(const std::string& s) { return std::string(Trim(s, Blanks::kSpaceTab)); }
 
@@ -152,6 +159,7 @@ bool Store(const std::string& strSection, const std::string& strKey, const std::
   // Writing back a file that was not read whole would cut it at the read limit.
   if (!ReadFile().bWhole) return false;
   std::vector<CLine> lines = ReadLines();
+  const bool bUtf8 = ReadFile().bUtf8Mark;
   int nSection = -1, nEnd = -1, nKey = -1;  // nEnd: one past the section's last non-blank line
   for (size_t i = 0; i < lines.size(); ++i) {
     std::string name, key, v;
@@ -167,14 +175,14 @@ bool Store(const std::string& strSection, const std::string& strKey, const std::
     if (nKey < 0) return true;
     lines.erase(lines.begin() + nKey);
   } else if (nKey >= 0) {
-    lines[nKey] = MakeLine(strKey + "=" + *pValue);
+    lines[nKey] = MakeLine(strKey + "=" + *pValue, bUtf8);
   } else if (nSection >= 0) {
-    lines.insert(lines.begin() + nEnd, MakeLine(strKey + "=" + *pValue));
+    lines.insert(lines.begin() + nEnd, MakeLine(strKey + "=" + *pValue, bUtf8));
   } else {
-    lines.push_back(MakeLine("[" + strSection + "]"));
-    lines.push_back(MakeLine(strKey + "=" + *pValue));
+    lines.push_back(MakeLine("[" + strSection + "]", bUtf8));
+    lines.push_back(MakeLine(strKey + "=" + *pValue, bUtf8));
   }
-  std::string bytes;
+  std::string bytes(bUtf8 ? kUtf8Mark : std::string_view());
   for (const CLine& line : lines) bytes += line.strRaw + "\r\n";
   if (!SafeWriteFile(g_strPath, bytes)) return false;
   // What we wrote is what the file now holds.
@@ -182,6 +190,7 @@ bool Store(const std::string& strSection, const std::string& strKey, const std::
   if (stat(g_strPath.c_str(), &st) == 0) {
     g_cache.bValid = true;
     g_cache.bWhole = true;
+    g_cache.bUtf8Mark = bUtf8;
     g_cache.st = st;
     g_cache.lines = std::move(lines);
   } else {

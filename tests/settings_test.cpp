@@ -219,3 +219,28 @@ TEST(Settings, OversizedFileIsNeverRewritten) {
   EXPECT_FALSE(DeleteProfileKey("Main", "ch_tip"));
   EXPECT_TRUE(ReadBytes(path) == file);
 }
+
+TEST(Settings, FileWithUtf8MarkKeepsItsFirstSection) {
+  CTempDir dir;
+  std::string path = dir.File("Tagmira.ini");
+  CProfileGuard guard(path);
+  WriteBytes(path, "\xEF\xBB\xBF[Main]\r\nch_tip=0\r\n[出力]\r\nフォルダ名=/写真\r\n");
+  EXPECT_EQ(GetProfileInt("Main", "ch_tip", 1), 0);
+  EXPECT_EQ(GetProfileString("出力", "フォルダ名", "x"), "/写真");
+
+  // Written back with its mark, new and changed lines in UTF-8 like the rest.
+  ASSERT_TRUE(WriteProfileString("出力", "テンプレート名", "テンプレ.htm"));
+  ASSERT_TRUE(WriteProfileInt("Main", "ch_tip", 1));
+  ASSERT_TRUE(WriteProfileString("バッチ", "フォルダ名", "/ホーム"));
+  EXPECT_EQ(ReadBytes(path),
+            "\xEF\xBB\xBF[Main]\r\nch_tip=1\r\n[出力]\r\nフォルダ名=/写真\r\nテンプレート名=テンプレ.htm\r\n"
+            "[バッチ]\r\nフォルダ名=/ホーム\r\n");
+  EXPECT_EQ(GetProfileInt("Main", "ch_tip", 0), 1);
+  EXPECT_EQ(GetProfileString("出力", "テンプレート名", "x"), "テンプレ.htm");
+
+  // A file of nothing but the mark.
+  WriteBytes(path, "\xEF\xBB\xBF");
+  EXPECT_EQ(GetProfileInt("Main", "ch_tip", 7), 7);
+  ASSERT_TRUE(WriteProfileInt("Main", "ch_tip", 2));
+  EXPECT_EQ(ReadBytes(path), "\xEF\xBB\xBF[Main]\r\nch_tip=2\r\n");
+}
