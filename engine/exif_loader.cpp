@@ -28,8 +28,18 @@ class CFileSource {
     if (n) std::memcpy(out, m_window.data() + (off - m_nWinStart), n);
     return true;
   }
-  // Reads n bytes at off straight into out (for the block itself).
-  size_t Read(uint64_t off, size_t n, uint8_t* out) { return n ? m_file.ReadAt(off, out, n) : 0; }
+  // Reads n bytes at off into out (for the block itself): the part the window already
+  // holds is copied from it, only the rest is read from the file.
+  size_t Read(uint64_t off, size_t n, uint8_t* out) {
+    if (n == 0) return 0;
+    size_t nCopied = 0;
+    if (off >= m_nWinStart && off < m_nWinStart + m_window.size()) {
+      nCopied = std::min<uint64_t>(n, m_nWinStart + m_window.size() - off);
+      std::memcpy(out, m_window.data() + (off - m_nWinStart), nCopied);
+    }
+    if (nCopied == n) return n;
+    return nCopied + m_file.ReadAt(off + nCopied, out + nCopied, n - nCopied);
+  }
 
  private:
   static constexpr size_t kWindow = 4096;

@@ -20,8 +20,9 @@ bool CMyFile::Open(const std::string& strPath, int nMode) {
   int flags = (nMode == modeReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
   m_fd = ::open(strPath.c_str(), flags);
   if (m_fd < 0) return false;
-  struct stat st;
-  if (fstat(m_fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  // The one status call of an opened file: a folder is refused, and the size and
+  // times stay at hand for the loader and the information block.
+  if (!GetFileStatus(m_fd, m_status) || m_status.m_bDirectory) {
     Close();
     return false;
   }
@@ -63,11 +64,7 @@ void CMyFile::Close() {
   m_fd = -1;
 }
 
-uint64_t CMyFile::GetLength() const {
-  struct stat st;
-  if (m_fd < 0 || fstat(m_fd, &st) != 0) return 0;
-  return static_cast<uint64_t>(st.st_size);
-}
+uint64_t CMyFile::GetLength() const { return m_fd < 0 ? 0 : m_status.m_size; }
 
 size_t CMyFile::ReadAt(uint64_t nOffset, void* pBuf, size_t n) const {
   size_t nDone = 0;
@@ -107,14 +104,23 @@ bool GetFileStatus(const std::string& strPath, CFileStatus& status) {
 }
 
 bool GetFileStatus(int fd, CFileStatus& status) {
+#ifdef STATX_BTIME
+  // One call gives everything, the birth time included where the file system keeps it.
+  struct statx sx;
+  if (statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &sx) == 0 &&
+      (sx.stx_mask & STATX_BASIC_STATS) == STATX_BASIC_STATS) {
+    status.m_size = sx.stx_size;
+    status.m_ctime = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_sec : sx.stx_ctime.tv_sec;
+    status.m_mtime = sx.stx_mtime.tv_sec;
+    status.m_atime = sx.stx_atime.tv_sec;
+    status.m_bDirectory = S_ISDIR(sx.stx_mode);
+    status.m_nMode = sx.stx_mode & 07777;
+    return true;
+  }
+#endif
   struct stat st;
   if (fstat(fd, &st) != 0) return false;
   FillStatus(st, status);
-#ifdef STATX_BTIME
-  struct statx sx;
-  if (statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME))
-    status.m_ctime = sx.stx_btime.tv_sec;
-#endif
   return true;
 }
 

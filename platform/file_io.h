@@ -7,6 +7,15 @@
 #include <string>
 #include <string_view>
 
+struct CFileStatus {
+  uint64_t m_size = 0;
+  time_t m_ctime = 0;  // creation (birth) time where the file system keeps one, else status change
+  time_t m_mtime = 0;
+  time_t m_atime = 0;
+  bool m_bDirectory = false;
+  unsigned m_nMode = 0;  // permission bits
+};
+
 // An open file. Closed by the destructor.
 class CMyFile {
  public:
@@ -29,23 +38,17 @@ class CMyFile {
   bool IsOpen() const { return m_fd >= 0; }
   int GetHandle() const { return m_fd; }
   const std::string& GetFilePath() const { return m_strPath; }
-  // Length in bytes; 0 when unknown.
+  // Length in bytes when it was opened; 0 when not open.
   uint64_t GetLength() const;
+  // The file's status when it was opened.
+  const CFileStatus& GetStatus() const { return m_status; }
   // Reads up to n bytes at the offset; returns the number read (short at the end).
   size_t ReadAt(uint64_t nOffset, void* pBuf, size_t n) const;
 
  private:
   int m_fd = -1;
   std::string m_strPath;
-};
-
-struct CFileStatus {
-  uint64_t m_size = 0;
-  time_t m_ctime = 0;  // creation (birth) time where the file system keeps one, else status change
-  time_t m_mtime = 0;
-  time_t m_atime = 0;
-  bool m_bDirectory = false;
-  unsigned m_nMode = 0;  // permission bits
+  CFileStatus m_status;
 };
 
 bool GetFileStatus(const std::string& strPath, CFileStatus& status);

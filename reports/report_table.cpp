@@ -56,8 +56,7 @@ std::string MakeInfoBlock(const std::string& strPath, const std::string attr[5])
 ImageLoadResult LoadImageTable(const std::string& strPath, int nOpenMode, CMyExif& exif, CReportTable& table) {
   CMyFile file;
   if (!file.Open(strPath, nOpenMode)) return kImageCannotOpen;
-  CFileStatus status;
-  GetFileStatus(file.GetHandle(), status);
+  const CFileStatus status = file.GetStatus();
   table.ClearRows();
   table.m_strInfo.clear();
   for (std::string& s : table.m_strFileAttr) s.clear();
