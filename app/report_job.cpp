@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 #include "platform/paths.h"
@@ -97,6 +98,11 @@ bool RunReport(int nKind, const std::vector<std::string>& args) {
   }
 
   out.m_nOutputType = kKinds[nKind].nOutputType;
+  // TAGMIRA_THREADS=n sets the folder job's threads (the benchmark compares counts).
+  if (const char* pszThreads = getenv("TAGMIRA_THREADS")) {
+    long n = strtol(pszThreads, nullptr, 10);
+    if (n >= 1 && n <= 64) out.m_nThreads = static_cast<size_t>(n);
+  }
   if (nClass == 1) {
     // An empty output argument names no folder (it would otherwise become "/").
     std::string strOutFolder = StripTrailingSeparators(strOutput);

@@ -58,22 +58,29 @@ void CFileOut::SaveSettings() const {
   WriteSetting(setting::kOutTemplate, m_strTemplatePath);
 }
 
+bool CFileOut::ReadTemplate(std::string& strText) const {
+  std::string raw;
+  if (!ReadWholeFile(m_strTemplatePath, raw, kMaxTemplateBytes + 1) || raw.size() > kMaxTemplateBytes) return false;
+  strText = FromCodePage(raw);
+  return true;
+}
+
 bool CFileOut::BuildHtmlReport(std::string& strPage) const {
   m_bReportTooLarge = false;
   if (!m_bUseTemplate) {
     strPage = MakeBuiltinHtmlReport(m_table);
     return true;
   }
-  std::string raw;
-  if (!ReadWholeFile(m_strTemplatePath, raw, kMaxTemplateBytes + 1) || raw.size() > kMaxTemplateBytes) {
+  std::string strTemplate;
+  if (!ReadTemplate(strTemplate)) {
     if (!m_bQuiet) ShowError("ファイルオープンエラー");
     strPage.clear();
     return false;
   }
   // A template that fills to nothing is still the user's page: an empty page it is.
-  strPage = FillHtmlTemplate(m_table, FromCodePage(raw), &m_bReportTooLarge);
+  strPage = FillHtmlTemplate(m_table, strTemplate, &m_bReportTooLarge);
   if (m_bReportTooLarge) {
-    if (!m_bQuiet) ShowError(kReportTooLargeText);
+    ShowReportTooLarge();
     return false;
   }
   return true;
@@ -108,6 +115,20 @@ std::string CFileOut::MakeReport() const {
   std::string strReport;
   BuildReport(strReport);
   return strReport;
+}
+
+std::string CFileOut::MakeReportOf(const CReportTable& table, const std::string& strTemplate, bool& bTooLarge) const {
+  bTooLarge = false;
+  switch (m_nOutputType) {
+    case kOutputText: return table.MakeTextReport();
+    case kOutputHtml: return m_bUseTemplate ? FillHtmlTemplate(table, strTemplate, &bTooLarge) : MakeBuiltinHtmlReport(table);
+    case kOutputCsv: return ::MakeCsvReport(table);
+    default: return std::string();
+  }
+}
+
+void CFileOut::ShowReportTooLarge() const {
+  if (!m_bQuiet) ShowError(kReportTooLargeText);
 }
 
 bool CFileOut::CheckSourceName() const {

@@ -59,6 +59,9 @@ class CFileOut {
   size_t m_nWriteFailures = 0;
   // Set when the last report built was refused for its size (kMaxReportBytes).
   mutable bool m_bReportTooLarge = false;
+  // Threads of a quiet folder output (0: COrderedJobs::DefaultThreadCount()). A run
+  // that may ask questions uses one. The outputs are the same for every count.
+  size_t m_nThreads = 0;
 
   // Fills m_table from the image file (messages unless bSilent; see CReportTable).
   bool LoadTargetFile(bool bSilent, const std::string& strPath) { return m_table.LoadTargetFile(bSilent, strPath); }
@@ -78,6 +81,14 @@ class CFileOut {
   // cannot be read; an empty report is still a report to write.
   bool BuildReport(std::string& strReport) const;
   std::string MakeReport() const;
+  // The report of m_nOutputType (not ODM) for another table, with the template text
+  // already read (HTML with m_bUseTemplate); bTooLarge as m_bReportTooLarge, and the
+  // report is then empty. Safe to call from several threads at once.
+  std::string MakeReportOf(const CReportTable& table, const std::string& strTemplate, bool& bTooLarge) const;
+  // Reads and decodes the template file; false when it cannot be read. No message.
+  bool ReadTemplate(std::string& strText) const;
+  // Unless m_bQuiet, the box that says a report was refused for its size.
+  void ShowReportTooLarge() const;
 
   // ---- the create command without its window ----
   // A file or folder name is chosen for the source; otherwise the box
