@@ -1,18 +1,20 @@
 #!/bin/sh
-# Folder job speed: `tagmira -oc TREE OUT` (one CSV per photo, fresh output folder)
-# beside `exiftool -fast -csv -r -EXIF:all TREE` on the same tree of photos made from
-# the corpus (hard links of writable copies, so the tree costs no disk space and the
-# page cache holds it).
+# Folder job speed: `tagmira -oc TREE OUT` (one CSV per photo) and `tagmira -oh TREE
+# OUT` (one HTML page per photo), each into a fresh output folder, beside
+# `exiftool -fast -csv -r -EXIF:all TREE` on the same folder of photos made from the
+# corpus (hard links of writable copies, so the tree costs no disk space and the page
+# cache holds it). Prints the number of threads the folder jobs use (TAGMIRA_THREADS
+# sets it; default the machine's cores, at most 8) and both ratios.
 #
 #   bench/folder_bench.sh [PHOTOS] [TAGMIRA]
 #
-# PHOTOS defaults to 5040; TAGMIRA to build/bin/tagmira of this checkout. The corpus
+# PHOTOS defaults to 2000; TAGMIRA to build/bin/tagmira of this checkout. The corpus
 # is ../shared/corpus (or $TAGMIRA_CORPUS). Without exiftool only tagmira is timed.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
-count=${1:-5040}
+count=${1:-2000}
 tagmira=${2:-$root/build/bin/tagmira}
 corpus=${TAGMIRA_CORPUS:-$root/../shared/corpus}/jpg
 runs=${BENCH_RUNS:-5}
@@ -47,34 +49,48 @@ elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.6f", b - a }'; }
 div() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.6f", a / b }'; }
 less() { awk -v a="$1" -v b="$2" 'BEGIN { print (a < b) ? 1 : 0 }'; }
 
+threads=${TAGMIRA_THREADS:-$(nproc)}
+[ "$threads" -gt 8 ] && [ -z "${TAGMIRA_THREADS:-}" ] && threads=8
+echo "threads: $threads"
+
 # Warm run, then the best of $runs runs, each into a fresh output folder. The
 # folders are kept until the end: deleting thousands of files just before a run
 # slows the file system's inode allocation for a while, which is not our cost.
-"$tagmira" -oc "$work/tree" "$work/out-warm/csv" 2>/dev/null
-made=$(find "$work/out-warm/csv" -name '*.csv' | wc -l)
-best=""
-r=0
-while [ "$r" -lt "$runs" ]; do
-  t0=$(now)
-  "$tagmira" -oc "$work/tree" "$work/out-$r/csv" 2>/dev/null
-  t1=$(now)
-  t=$(elapsed "$t0" "$t1")
-  if [ -z "$best" ] || [ "$(less "$t" "$best")" = 1 ]; then best=$t; fi
-  r=$((r + 1))
-done
-rate=$(div "$count" "$best")
+# Prints the best time; the global $made counts the warm run's reports.
+best_of() {
+  opt=$1 ext=$2
+  "$tagmira" "$opt" "$work/tree" "$work/out-warm$opt" 2>/dev/null
+  made=$(find "$work/out-warm$opt" -name "*.$ext" | wc -l)
+  b=""
+  r=0
+  while [ "$r" -lt "$runs" ]; do
+    t0=$(now)
+    "$tagmira" "$opt" "$work/tree" "$work/out-$r$opt" 2>/dev/null
+    t1=$(now)
+    t=$(elapsed "$t0" "$t1")
+    if [ -z "$b" ] || [ "$(less "$t" "$b")" = 1 ]; then b=$t; fi
+    r=$((r + 1))
+  done
+  best=$b
+}
+
+best_of -oc csv
+best_oc=$best
 printf 'tagmira -oc TREE OUT:                     %8.3f s  %9.0f photos/s  (%d CSV files, best of %d)\n' \
-  "$best" "$rate" "$made" "$runs"
+  "$best_oc" "$(div "$count" "$best_oc")" "$made" "$runs"
+best_of -oh html
+best_oh=$best
+printf 'tagmira -oh TREE OUT:                     %8.3f s  %9.0f photos/s  (%d HTML files, best of %d)\n' \
+  "$best_oh" "$(div "$count" "$best_oh")" "$made" "$runs"
 
 if command -v exiftool >/dev/null 2>&1; then
   t0=$(now)
   exiftool -fast -csv -r -EXIF:all "$work/tree" > "$work/exiftool.csv" 2>/dev/null || true
   t1=$(now)
   te=$(elapsed "$t0" "$t1")
-  erate=$(div "$count" "$te")
-  ratio=$(div "$te" "$best")
-  printf 'exiftool -fast -csv -r -EXIF:all TREE:    %8.3f s  %9.0f photos/s\n' "$te" "$erate"
-  printf 'ratio: tagmira is %.0f times as fast\n' "$ratio"
+  printf 'exiftool -fast -csv -r -EXIF:all TREE:    %8.3f s  %9.0f photos/s\n' "$te" "$(div "$count" "$te")"
+  printf 'ratio -oc: tagmira is %.0f times as fast\n' "$(div "$te" "$best_oc")"
+  printf 'ratio -oh: tagmira is %.0f times as fast\n' "$(div "$te" "$best_oh")"
 else
   echo "exiftool not installed: no comparison"
 fi

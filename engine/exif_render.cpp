@@ -29,9 +29,9 @@ uint16_t CMyExif::GetTagText(int nIfd, int k, std::string texts[2]) {
     while (n < e.dwCount && n < 4 && b[n] != 0) ++n;
     texts[1] = FromCodePage(std::string_view(b, n));
   }
-  if (e.wType == kTypeShort && e.dwCount == 1) texts[1] = StrFormat("%d", static_cast<int>(ctx.ShortValue()));
+  if (e.wType == kTypeShort && e.dwCount == 1) texts[1] = FormatInt(ctx.ShortValue());
   if ((e.wType == kTypeLong || e.wType == kTypeSLong) && e.dwCount == 1)
-    texts[1] = StrFormat("%d", static_cast<int>(ctx.LongValue()));
+    texts[1] = FormatInt(static_cast<int>(ctx.LongValue()));
 
   // then the tag's own rule,
   if (const TagRow* row = FindTagRow(nIfd, e.wTag)) {

@@ -36,7 +36,10 @@ void RuleText(RenderCtx& ctx, const RuleArgs& a) { ctx.value = ctx.TextValue(); 
 void RuleIntegerQuotient(RenderCtx& ctx, const RuleArgs& a) {
   ctx.value.clear();
   uint32_t n, d;
-  if (ctx.Rational(ctx.dwOffset, n, d) && d != 0) ctx.value = StrFormat(a.pszFormat ? a.pszFormat : "%d", static_cast<int>(n / d));
+  if (ctx.Rational(ctx.dwOffset, n, d) && d != 0) {
+    const char* pszFormat = a.pszFormat ? a.pszFormat : "%d";
+    if (!AppendSimpleIntFormat(ctx.value, pszFormat, static_cast<int>(n / d))) ctx.value = StrFormat(pszFormat, static_cast<int>(n / d));
+  }
   if (a.pszSuffix) ctx.value += a.pszSuffix;
 }
 
@@ -56,9 +59,9 @@ void RuleRationalList(RenderCtx& ctx, const RuleArgs& a) {
   for (int i = 0; i < a.n; ++i) {
     uint32_t n, d;
     if (!ctx.Rational(static_cast<uint64_t>(ctx.dwOffset) + 8u * i, n, d) || d == 0) continue;
-    if (bInteger)
-      s += StrFormat(a.pszFormat, static_cast<int>(n / d));
-    else
+    if (bInteger) {
+      if (!AppendSimpleIntFormat(s, a.pszFormat, static_cast<int>(n / d))) s += StrFormat(a.pszFormat, static_cast<int>(n / d));
+    } else
       s += StrFormat(a.pszFormat, static_cast<double>(static_cast<float>(static_cast<double>(n) / d)));
   }
   while (s.size() > 1 && (s.back() == ',' || s.back() == ' ')) s.pop_back();
@@ -66,7 +69,7 @@ void RuleRationalList(RenderCtx& ctx, const RuleArgs& a) {
   ctx.value = s;
 }
 
-void RuleHex(RenderCtx& ctx, const RuleArgs& a) { ctx.value = StrFormat("0x%04X", ctx.LongValue()); }
+void RuleHex(RenderCtx& ctx, const RuleArgs& a) { ctx.value = FormatHex04(ctx.LongValue()); }
 
 // Little-endian UTF-16 units from p (nUnits at most), up to the first NUL unit.
 static std::string Utf16Text(const uint8_t* p, size_t nUnits, bool bBigEndian) {

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 std::string StrFormat(const char* pszFormat, ...) {
   char buf[256];
@@ -45,4 +46,28 @@ std::string FormatExifDateTime(time_t date, time_t time) {
   localtime_r(&time, &t);
   return StrFormat("%04d:%02d:%02d %02d:%02d:%02d", d.tm_year + 1900, d.tm_mon + 1, d.tm_mday, t.tm_hour, t.tm_min,
                    t.tm_sec);
+}
+
+std::string FormatInt(int n) { return std::to_string(n); }
+
+std::string FormatHex04(uint32_t n) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  char buf[12];
+  char* p = buf + sizeof(buf);
+  int nDigits = 0;
+  do {
+    *--p = kDigits[n & 0xF];
+    n >>= 4;
+    ++nDigits;
+  } while (n != 0 || nDigits < 4);
+  *--p = 'x';
+  *--p = '0';
+  return std::string(p, buf + sizeof(buf));
+}
+
+bool AppendSimpleIntFormat(std::string& out, const char* pszFormat, int n) {
+  if (pszFormat[0] != '%' || pszFormat[1] != 'd' || std::strchr(pszFormat + 2, '%')) return false;
+  out += std::to_string(n);
+  out += pszFormat + 2;
+  return true;
 }

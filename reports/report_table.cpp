@@ -26,14 +26,12 @@ void CReportTable::FillRows(CMyExif& exif, int nEntryKind) {
     if (n == 0) continue;
     if (m_aRowKind.size() >= kMaxReportRows) break;
     m_aColText[0].emplace_back(IfdCaption(i));
-    m_aColText[1].push_back(StrFormat("%d項目", n));
+    m_aColText[1].push_back(FormatInt(n) + "項目");
     m_aColText[2].emplace_back();
     m_aRowKind.push_back(kRowHeading);
     for (int k = 0; k < n && m_aRowKind.size() < kMaxReportRows; ++k) {
       uint16_t wTag = exif.GetTagText(i, k, texts);
-      char id[8];
-      snprintf(id, sizeof(id), "0x%04X", wTag);
-      m_aColText[0].emplace_back(id);
+      m_aColText[0].push_back(FormatHex04(wTag));
       m_aColText[1].push_back(texts[0]);
       m_aColText[2].push_back(texts[1]);
       m_aRowKind.push_back(nEntryKind < 0 ? static_cast<unsigned>(i) : static_cast<unsigned>(nEntryKind));
