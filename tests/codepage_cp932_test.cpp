@@ -132,13 +132,16 @@ TEST(CodePageCp932, SamsungMakerNoteInEveryReport) {
   std::filesystem::copy_file(CorpusDir() + "/jpg/Samsung_Digimax_i50_MP3.jpg", photo);
   const std::string bin = std::string(TAGMIRA_BIN_DIR) + "/tagmira ";
   const std::string note = "\xFF\xD8\xFF\xDB";
+  const std::string templ = std::string(TAGMIRA_SOURCE_DIR) + "/res/template.htm";
   struct {
-    const char* option;
+    std::string option;
     const char* ext;
-  } const jobs[] = {{"-ot", ".txt"}, {"-oh", ".html"}, {"-oc", ".csv"}};
+  } const jobs[] = {{"-ot", ".txt"}, {"-oh", ".html"}, {"-oc", ".csv"}, {"-od", ".odm"},
+                    {"-oht '" + photo + "' '" + templ + "'", "_t.html"}};
   for (const auto& j : jobs) {
     const std::string out = dir.File(std::string("s") + j.ext);
-    ASSERT_EQ(system((bin + j.option + " '" + photo + "' '" + out + "'").c_str()), 0) << j.option;
+    const std::string target = j.option.size() > 3 ? "" : " '" + photo + "'";
+    ASSERT_EQ(system((bin + j.option + target + " '" + out + "'").c_str()), 0) << j.option;
     const std::string bytes = ReadBytes(out);
     EXPECT_NE(bytes.find(note), std::string::npos) << j.option;
     EXPECT_EQ(bytes.find("?\xD8?\xDB"), std::string::npos) << j.option;
