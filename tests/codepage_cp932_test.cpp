@@ -10,36 +10,10 @@
 #include "engine/exif.h"
 #include "platform/codepage.h"
 #include "reports/report_table.h"
+#include "tests/codepage_util.h"
 #include "tests/exif_builder.h"
 #include "tests/test_util.h"
 
-namespace {
-
-std::string Utf8(char32_t cp) {
-  std::string s;
-  if (cp < 0x80) {
-    s.push_back(char(cp));
-  } else if (cp < 0x800) {
-    s.push_back(char(0xC0 | (cp >> 6)));
-    s.push_back(char(0x80 | (cp & 0x3F)));
-  } else {
-    s.push_back(char(0xE0 | (cp >> 12)));
-    s.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-    s.push_back(char(0x80 | (cp & 0x3F)));
-  }
-  return s;
-}
-
-// The plain conversion: "MS932" names the same converter without the per-character
-// table and its fast path.
-std::string Plain(const std::string& s) {
-  SetCodePage("MS932");
-  std::string r = ToCodePage(s);
-  SetCodePage("CP932");
-  return r;
-}
-
-}  // namespace
 
 TEST(CodePageCp932, FiveSingleBytesBothWays) {
   ASSERT_EQ(GetCodePage(), "CP932");
@@ -54,7 +28,7 @@ TEST(CodePageCp932, FiveSingleBytesBothWays) {
     // Inside a text, beside double-byte characters and after a lead byte's trail.
     const std::string text = "A" + bytes + "\x83\x5E" + bytes + bytes + "z";
     EXPECT_EQ(ToCodePage(FromCodePage(text)), text) << std::hex << static_cast<unsigned>(c.cp);
-    EXPECT_EQ(Plain(FromCodePage(text)), text) << std::hex << static_cast<unsigned>(c.cp);
+    EXPECT_EQ(PlainCp932(FromCodePage(text)), text) << std::hex << static_cast<unsigned>(c.cp);
   }
   // A maker's 0xFF padding comes back byte for byte; a lone lead byte is still "?".
   const std::string padding(12, '\xFF');
@@ -83,7 +57,7 @@ TEST(CodePageCp932, TwoByteRangeAsTheJapaneseSystems) {
       {0x0101, "?"}, {0x20AC, "?"}};
   for (const auto& c : cases) {
     EXPECT_EQ(ToCodePage(Utf8(c.cp)), c.bytes) << std::hex << static_cast<unsigned>(c.cp);
-    EXPECT_EQ(Plain(Utf8(c.cp)), c.bytes) << std::hex << static_cast<unsigned>(c.cp);
+    EXPECT_EQ(PlainCp932(Utf8(c.cp)), c.bytes) << std::hex << static_cast<unsigned>(c.cp);
   }
   // Every code of the NEC-selected rows reads as the character whose own code is in the IBM rows.
   EXPECT_EQ(FromCodePage("\xED\x40"), FromCodePage("\xFA\x5C"));
@@ -104,7 +78,7 @@ TEST(CodePageCp932, FastPathMatchesThePlainConversion) {
                                std::string("12345678\xE3\x81") /* cut short */, "é" + run + "😀" + run};
   for (const std::string& t : texts) {
     std::string viaTable = ToCodePage(t);
-    EXPECT_EQ(viaTable, Plain(t)) << t.size();
+    EXPECT_EQ(viaTable, PlainCp932(t)) << t.size();
     EXPECT_EQ(ToCodePage(t), viaTable);  // the second time from the filled table
   }
 }

@@ -1,0 +1,37 @@
+// The ordered jobs: work on several threads, finishing steps on the submitting
+// thread in submission order.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "platform/ordered_jobs.h"
+
+TEST(OrderedJobs, FinishesInSubmissionOrder) {
+  // Work that takes longer the earlier it was submitted still finishes in order, on
+  // the submitting thread, with at most the window in flight.
+  for (size_t nThreads : {1u, 3u, 8u}) {
+    std::vector<int> finished;
+    const std::thread::id caller = std::this_thread::get_id();
+    bool bOnCaller = true;
+    {
+      COrderedJobs jobs(nThreads);
+      EXPECT_EQ(jobs.GetThreadCount(), nThreads);
+      for (int i = 0; i < 200; ++i) {
+        jobs.Submit([i, &finished, &bOnCaller, caller]() -> COrderedJobs::Finish {
+          if (i % 7 == 0) std::this_thread::sleep_for(std::chrono::microseconds(300));
+          return [i, &finished, &bOnCaller, caller] {
+            bOnCaller = bOnCaller && std::this_thread::get_id() == caller;
+            finished.push_back(i);
+          };
+        });
+      }
+    }
+    ASSERT_EQ(finished.size(), 200u);
+    for (int i = 0; i < 200; ++i) ASSERT_EQ(finished[i], i) << nThreads;
+    EXPECT_TRUE(bOnCaller);
+  }
+  EXPECT_GE(COrderedJobs::DefaultThreadCount(), 1u);
+  EXPECT_LE(COrderedJobs::DefaultThreadCount(), 8u);
+}
