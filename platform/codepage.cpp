@@ -1,6 +1,7 @@
 #include "platform/codepage.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <algorithm>
 #include <cstdint>
@@ -179,10 +180,15 @@ bool IsStatelessCodePage(std::string strName) {
 // thread's converter on first use. Entry: 0 unknown, else (length << 24) | bytes
 // (at most three bytes, first byte lowest). Report text repeats a few hundred
 // characters over and over, so after the first photos every character is a lookup.
+// The entries come zeroed from calloc, which maps large blocks lazily: a thread pays
+// memory only for the pages of the characters it meets.
+struct CFreeEntries {
+  void operator()(uint32_t* p) const { std::free(p); }
+};
 struct CCharTable {
   unsigned nGeneration = 0;
   bool bUsable = false;
-  std::unique_ptr<uint32_t[]> aEntries;
+  std::unique_ptr<uint32_t[], CFreeEntries> aEntries;
 };
 
 CCharTable& ThreadCharTable(Converters& conv) {
@@ -194,8 +200,11 @@ CCharTable& ThreadCharTable(Converters& conv) {
       strName = g_strCodePage;
     }
     table.bUsable = conv.toCp != (iconv_t)-1 && IsStatelessCodePage(strName);
-    if (table.bUsable && !table.aEntries) table.aEntries.reset(new uint32_t[0x10000]);
-    if (table.bUsable) std::fill(table.aEntries.get(), table.aEntries.get() + 0x10000, 0u);
+    table.aEntries.reset();
+    if (table.bUsable) {
+      table.aEntries.reset(static_cast<uint32_t*>(std::calloc(0x10000, sizeof(uint32_t))));
+      table.bUsable = table.aEntries != nullptr;
+    }
     table.nGeneration = conv.nGeneration;
   }
   return table;
