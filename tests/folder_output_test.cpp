@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -303,6 +304,11 @@ struct CMixedTree {
       for (const std::string& f : CorpusFiles("/jpg"))
         if (n++ < 12) std::filesystem::copy_file(f, src + "/b/c" + std::to_string(n) + ".jpg");
     }
+    // The reports show the access time: one ahead of the change times stays put when
+    // the runs read the photos, so every run reports the same.
+    const timespec times[2] = {{time(nullptr) + 3600, 0}, {1600000000, 0}};
+    for (const auto& e : std::filesystem::recursive_directory_iterator(src))
+      if (e.is_regular_file()) utimensat(AT_FDCWD, e.path().c_str(), times, 0);
   }
   // A fresh output folder whose name p7 of the report kind is taken by a folder.
   std::string FreshOut(const std::string& name, const char* ext) {
@@ -346,8 +352,6 @@ TEST_F(CFolderOutputTest, SameOutputsOnOneAndSeveralThreads) {
     std::string strTemplate;
   } const kinds[] = {{kOutputText, ""}, {kOutputHtml, ""}, {kOutputCsv, ""}, {kOutputOdm, ""},
                      {kOutputHtml, tree.dir.File("t.htm")}, {kOutputHtml, tree.dir.File("missing.htm")}};
-  // Once before, so that the first reads' access times are behind every compared run.
-  RunFolder(tree, "warm", 1, kOutputText, "");
   int n = 0;
   for (const auto& k : kinds) {
     const std::string tag = std::to_string(n++);
@@ -373,7 +377,6 @@ TEST_F(CFolderOutputTest, JobExitStatusAndFilesDoNotDependOnThreads) {
     int r = system(cmd.c_str());
     return WIFEXITED(r) ? WEXITSTATUS(r) : -1;
   };
-  system(("'" + bin + "' -ot '" + tree.src + "' '" + tree.dir.File("warm") + "'").c_str());
   struct {
     std::string args;
     int nStatus;
