@@ -322,6 +322,7 @@ struct CRun {
   std::map<std::string, std::string> files;
   std::vector<size_t> progress;
   bool bTemplateFailed;
+  size_t nWriteFailures;
 };
 
 CRun RunFolder(CMixedTree& tree, const std::string& outName, size_t nThreads, int nType, const std::string& strTemplate,
@@ -339,6 +340,7 @@ CRun RunFolder(CMixedTree& tree, const std::string& outName, size_t nThreads, in
   out.OutputFolder(tree.src, dir);
   run.files = Contents(dir);
   run.bTemplateFailed = out.m_bTemplateFailed;
+  run.nWriteFailures = out.m_nWriteFailures;
   return run;
 }
 
@@ -358,12 +360,14 @@ TEST_F(CFolderOutputTest, SameOutputsOnOneAndSeveralThreads) {
     CRun one = RunFolder(tree, "one" + tag, 1, k.nType, k.strTemplate);
     if (k.strTemplate.empty()) {
       EXPECT_GT(one.files.size(), 20u) << tag;
+      EXPECT_EQ(one.nWriteFailures, 3u) << tag;  // p7 of three folders, its name taken by a folder
     }
     for (size_t nThreads : {2u, 5u}) {
       CRun many = RunFolder(tree, "many" + tag + "_" + std::to_string(nThreads), nThreads, k.nType, k.strTemplate);
       EXPECT_TRUE(one.files == many.files) << "kind " << tag << ", " << nThreads << " threads";
       EXPECT_EQ(one.progress, many.progress) << tag;
       EXPECT_EQ(one.bTemplateFailed, many.bTemplateFailed) << tag;
+      EXPECT_EQ(one.nWriteFailures, many.nWriteFailures) << tag;
     }
   }
 }
