@@ -48,8 +48,9 @@ bool CMyFile::OpenForRewrite(const std::string& strPath, int nWaitMs) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     struct stat held, named;
+    // The status kept at the open may be older than the lock: take it again.
     if (fstat(m_fd, &held) == 0 && stat(strPath.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-        held.st_ino == named.st_ino)
+        held.st_ino == named.st_ino && GetFileStatus(m_fd, m_status))
       return true;
     Close();
     if (Clock::now() >= deadline) {
