@@ -240,9 +240,14 @@ bool CSafeWriter::Commit() {
       // A file system without the no-replace rename: a hard link cannot replace either.
       if (!bOk && (errno == EINVAL || errno == ENOSYS)) bOk = link(m_strTempName.c_str(), m_strTarget.c_str()) == 0;
     }
+  } else if (m_strTempName.empty() && !m_bHasOld && LinkUnnamed(m_fd, m_strTarget)) {
+    // A name that was free at the start: the unnamed file is linked in under it
+    // directly, one folder change instead of two (a folder job makes thousands).
+    bOk = true;
   } else {
     if (m_strTempName.empty()) {
-      // The unnamed file gets a hidden name of its own, then replaces the target.
+      // The unnamed file gets a hidden name of its own, then replaces the target
+      // (also one that appeared since the start).
       for (int nTry = 0; nTry < 100; ++nTry) {
         std::string strName = RandomTempName(FolderOf(m_strTarget));
         if (LinkUnnamed(m_fd, strName)) {

@@ -147,6 +147,31 @@ TEST(SafeWriteTarget, NewOnlyNeverReplaces) {
   EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"later.bak", "photo.jpg.bak"}));
 }
 
+namespace {
+std::string g_strAppear;
+// Someone else creates the target between the start of a write and its commit.
+bool CreateTarget(const std::string& strTarget) {
+  WriteBytes(strTarget, g_strAppear);
+  return true;
+}
+}  // namespace
+
+TEST_P(SafeWrite, NewNameTakenMeanwhileIsStillReplaced) {
+  CTempDir dir;
+  const std::string path = dir.File("p.csv");
+  ASSERT_TRUE(SafeWriteFile(path, "first", 0));
+  EXPECT_EQ(ReadBytes(path), "first");
+  // Free at the start, taken before the commit: replaced as an existing file would be.
+  const std::string later = dir.File("q.csv");
+  g_strAppear = "someone else's";
+  SetReplaceFileHook(&CreateTarget);
+  const bool bOk = SafeWriteFile(later, "mine", 0);
+  SetReplaceFileHook(nullptr);
+  ASSERT_TRUE(bOk);
+  EXPECT_EQ(ReadBytes(later), "mine");
+  EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"p.csv", "q.csv"}));
+}
+
 TEST(SafeWriteTarget, RewriteKeepsModeOwnerAndGroup) {
   CTempDir dir;
   const std::string path = dir.File("photo.jpg");
