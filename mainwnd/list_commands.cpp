@@ -32,12 +32,14 @@ bool IsWebAddress(const std::string& s) {
   return true;
 }
 
-std::string GetMapBaseUrl() {
-  std::string s = GetSettingString(setting::kMapUrl);
-  if (!IsWebAddress(s)) s = kDefaultMapUrl;
+std::string GetWebBaseSetting(const CSettingKey& key) {
+  std::string s = GetSettingString(key);
+  if (!IsWebAddress(s)) s = key.pszDefault;
   while (!s.empty() && s.back() == '/') s.pop_back();
   return s;
 }
+
+std::string GetMapBaseUrl() { return GetWebBaseSetting(setting::kMapUrl); }
 
 std::string EncodeQueryValue(const std::string& s) {
   std::string out;

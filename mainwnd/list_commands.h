@@ -8,6 +8,7 @@
 #include <vector>
 
 class CMyExif;
+struct CSettingKey;
 
 // Text of the selected rows, ascending: column 0, tab, column 1, tab, column 2, CR LF
 // for each, with the white space at the end of the whole text removed. cell(row, col)
@@ -24,6 +25,9 @@ std::string GetMapBaseUrl();
 std::string MakeMapUrl(const std::string& strBase, const std::string& strPosition);
 // Percent-encodes every byte but letters, digits and "-._~," (UTF-8 bytes included).
 std::string EncodeQueryValue(const std::string& s);
+// A setting holding a web base address: its value when it is a usable http or https
+// address, else the row's default; without a trailing "/".
+std::string GetWebBaseSetting(const CSettingKey& key);
 // True for "http://host..." and "https://host..." without spaces or control characters.
 bool IsWebAddress(const std::string& s);
 
