@@ -1,5 +1,7 @@
 #include "gui/app_art_wx.h"
 
+#include <algorithm>
+
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
@@ -63,6 +65,25 @@ const char* const kClosedHand[16] = {
     "     #......#   ",
 };
 
+const char* const kPointingHand[16] = {
+    "     ##         ",
+    "    #..#        ",
+    "    #..#        ",
+    "    #..#        ",
+    "    #..###      ",
+    "    #..#..###   ",
+    "    #..#..#..## ",
+    " ## #..#..#..#.#",
+    "#..##........#.#",
+    "#...#..........#",
+    " #.............#",
+    "  #............#",
+    "   #..........# ",
+    "    #.........# ",
+    "     #.......#  ",
+    "     #########  ",
+};
+
 wxCursor CursorFromArt(const char* const art[16], int nHotX, int nHotY) {
   wxImage img(16, 16);
   const unsigned char kMask = 1;
@@ -85,22 +106,37 @@ wxCursor MakeZoomCursor() { return CursorFromArt(kZoom, 0, 0); }
 wxCursor MakeOpenHandCursor() { return CursorFromArt(kOpenHand, 8, 8); }
 wxCursor MakeClosedHandCursor() { return CursorFromArt(kClosedHand, 8, 8); }
 
-// A frame in the colours of the list's heading rows with a small picture inside.
-wxIcon MakeAppIcon() {
-  wxBitmap bmp(32, 32, 24);
+wxCursor MakePointingHandCursor() { return CursorFromArt(kPointingHand, 5, 0); }
+
+namespace {
+
+// A frame in the colours of the list's heading rows with a small picture inside, drawn
+// for a square of n pixels (the shapes are laid out on a grid of 32).
+wxBitmap DrawAppPicture(int n) {
+  wxBitmap bmp(n, n, 24);
+  auto at = [n](int v) { return v * n / 32; };
   {
     wxMemoryDC dc(bmp);
     dc.SetBackground(wxBrush(wxColour(50, 150, 100)));
     dc.Clear();
-    dc.SetPen(wxPen(wxColour(255, 255, 100), 2));
+    dc.SetPen(wxPen(wxColour(255, 255, 100), std::max(2, at(2))));
     dc.SetBrush(wxBrush(wxColour(255, 250, 250)));
-    dc.DrawRectangle(4, 7, 24, 18);
+    dc.DrawRectangle(at(4), at(7), at(24), at(18));
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(wxColour(80, 120, 200)));
-    dc.DrawCircle(16, 16, 6);
+    dc.DrawCircle(at(16), at(16), at(6));
     dc.SetBrush(wxBrush(wxColour(255, 255, 100)));
-    dc.DrawRectangle(21, 9, 4, 3);
+    dc.DrawRectangle(at(21), at(9), at(4), at(3));
   }
+  return bmp;
+}
+
+}  // namespace
+
+wxBitmap MakeAboutBitmap() { return DrawAppPicture(48); }
+
+wxIcon MakeAppIcon() {
+  wxBitmap bmp = DrawAppPicture(32);
   wxIcon icon;
   icon.CopyFromBitmap(bmp);
   return icon;

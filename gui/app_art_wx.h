@@ -2,10 +2,15 @@
 // the two hand cursors of the preview.
 #pragma once
 
+#include <wx/bitmap.h>
 #include <wx/cursor.h>
 #include <wx/icon.h>
 
 wxIcon MakeAppIcon();
 wxCursor MakeZoomCursor();        // over the clickable main picture
+// The about box's 48 × 48 picture: the window icon's drawing at that size.
+wxBitmap MakeAboutBitmap();
+// A hand pointing with its finger tip at the hot spot: over links.
+wxCursor MakePointingHandCursor();
 wxCursor MakeOpenHandCursor();    // the picture can be dragged
 wxCursor MakeClosedHandCursor();  // the picture is being dragged

@@ -6,7 +6,7 @@
 #include <wx/sizer.h>
 
 #include "gui/app_art_wx.h"
-#include "gui/dialog_keys_wx.h"
+#include "gui/escape_close_wx.h"
 #include "gui/wx_text_wx.h"
 #include "imaging/my_image_wx.h"
 

@@ -8,7 +8,7 @@
 
 #include "engine/exif.h"
 #include "gui/app_art_wx.h"
-#include "gui/dialog_keys_wx.h"
+#include "gui/escape_close_wx.h"
 #include "gui/ui_font_wx.h"
 #include "gui/ui_shared_wx.h"
 #include "gui/wx_text_wx.h"

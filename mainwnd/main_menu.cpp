@@ -35,14 +35,13 @@ const MenuItemRow kToolItems[] = {
     {kCmdSummary, "まとめ出力(&C)..."},
 };
 
-// The help popup ends with the two items that sit in the window menu of desktops that
-// have one; ours have none, so they live here.
+// Our desktops give the window no menu of its own: its web-site item ends the help
+// popup. Its about item would repeat the one above, so there is one.
 const MenuItemRow kHelpItems[] = {
     {kCmdHelp, "ヘルプを見る(&L)"},
     {kMenuSeparator, nullptr},
     {kCmdAbout, "バージョン情報(&I)..."},
     {kMenuSeparator, nullptr},
-    {kCmdSysAbout, "バージョン情報(&A)..."},
     {kCmdSysWebSite, "WEBサイトへアクセス(&W)..."},
 };
 

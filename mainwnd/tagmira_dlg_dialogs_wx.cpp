@@ -10,6 +10,11 @@
 #include "imaging/view_dlg_wx.h"
 #include "makernote/maker_dlg_wx.h"
 #include "reports/file_out_dlg_wx.h"
+#include "mainwnd/about_dlg_wx.h"
+#include "mainwnd/file_list_dlg_wx.h"
+#include "mainwnd/set_dlg_wx.h"
+#include "mainwnd/update_check.h"
+#include "platform/desktop_open.h"
 
 void CTagmiraDlg::OnMakerNote() {
   std::vector<uint8_t> bytes;
@@ -38,8 +43,26 @@ void CTagmiraDlg::OnFileOutput() {
   dlg.ShowModal();
 }
 void CTagmiraDlg::OnBatch() {}
-void CTagmiraDlg::OnSettings() {}
-void CTagmiraDlg::OnAbout() {}
+// The switches take effect at once; the window writes them when it closes.
+void CTagmiraDlg::OnSettings() {
+  CSetDlg dlg(this);
+  if (dlg.ShowModal() == wxID_OK) ApplyToolTipSwitch();
+}
+
+void CTagmiraDlg::OnAbout() {
+  CAboutDlg dlg(this);
+  dlg.ShowModal();
+}
 void CTagmiraDlg::OnSummary() {}
-void CTagmiraDlg::OnFileList() {}
-void CTagmiraDlg::OnWebSite() {}
+// Shows the file list window, or closes it when it is open.
+void CTagmiraDlg::OnFileList() {
+  if (m_pFileListDlg) {
+    m_pFileListDlg->Destroy();
+    m_pFileListDlg = nullptr;
+    return;
+  }
+  m_pFileListDlg = new CFileListDlg(this);
+  m_pFileListDlg->Show();
+}
+
+void CTagmiraDlg::OnWebSite() { OpenWithDesktop(MakeProgramPageUrl(GetWebBaseUrl())); }

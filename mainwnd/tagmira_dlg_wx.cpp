@@ -12,6 +12,7 @@
 #include <wx/tooltip.h>
 
 #include "gui/app_art_wx.h"
+#include "gui/escape_close_wx.h"
 #include "platform/message_box.h"
 #include "platform/settings_keys.h"
 #include "gui/ui_font_wx.h"
@@ -217,6 +218,13 @@ void CTagmiraDlg::BindEvents() {
   Bind(wxEVT_MENU_HIGHLIGHT, &CTagmiraDlg::OnMenuHighlight, this);
   Bind(wxEVT_MENU_CLOSE, &CTagmiraDlg::OnMenuClose, this);
   Bind(wxEVT_CHAR_HOOK, &CTagmiraDlg::OnCharHook, this);
+  // Escape closes the window, but not the Escape that closes one of its menus. No key
+  // throws an edit away: an open editor writes its value first, and closing then asks
+  // about unsaved changes as the close box does.
+  BindEscape(*this, [this] {
+    m_pList->EndValueEditor(true);
+    CloseWindow(true);
+  });
   Bind(wxEVT_CONTEXT_MENU, &CTagmiraDlg::OnContextMenu, this);
   m_pBtnExit->Bind(wxEVT_BUTTON, &CTagmiraDlg::OnExitButton, this);
   m_pPanel->Bind(wxEVT_SIZE, &CTagmiraDlg::OnSize, this);
@@ -395,13 +403,6 @@ void CTagmiraDlg::OnCharHook(wxKeyEvent& event) {
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER:
       return;  // swallowed: it neither closes the window nor reaches an editor
-    case WXK_ESCAPE:
-      // No key throws an edit away: an open editor writes its value first. Closing then
-      // asks about unsaved changes, as the close box does, so a stray Escape never
-      // loses the user's edits.
-      m_pList->EndValueEditor(true);
-      CloseWindow(true);
-      return;
     default:
       event.Skip();
   }

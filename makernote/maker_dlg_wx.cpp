@@ -4,7 +4,7 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
-#include "gui/dialog_keys_wx.h"
+#include "gui/escape_close_wx.h"
 #include "gui/ui_font_wx.h"
 #include "gui/wx_text_wx.h"
 

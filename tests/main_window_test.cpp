@@ -112,17 +112,19 @@ TEST(MainMenu, PromptsAndIds) {
   EXPECT_EQ(MenuPromptText(0), "レディ");
 
   // Every item of the menu bar reaches the toolkit with an id it accepts and comes back.
-  int nItems = 0;
+  int nItems = 0, nAboutItems = 0;
   for (int p = 0; p < kMainMenuBarCount; ++p)
     for (int i = 0; i < kMainMenuBar[p].nItems; ++i) {
       int nId = kMainMenuBar[p].pItems[i].nId;
       if (nId == kMenuSeparator) continue;
       ++nItems;
+      if (nId == kCmdAbout || nId == kCmdSysAbout) ++nAboutItems;
       int nWx = ToToolkitId(nId);
       EXPECT_TRUE(nWx > 0 && nWx < 0x7FFF && (nWx < 4999 || nWx > 5999)) << nId;
       EXPECT_EQ(FromToolkitId(nWx), nId);
     }
-  EXPECT_EQ(nItems, 17);  // the 15 items of the bar and the two window-menu items
+  EXPECT_EQ(nItems, 16);  // the 15 items of the bar and the web-site item of the window menu
+  EXPECT_EQ(nAboutItems, 1);
   EXPECT_EQ(FromToolkitId(1085), 1085);  // the exit button keeps its id
 
   for (int nId : {kCmdFileNew, kCmdFileSave, kCmdFileSaveAs, kCmdImageView, kCmdHistogram, kCmdDeleteExif})

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <dlfcn.h>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -37,14 +36,6 @@ T* FindChild(wxWindow* parent) {
     if (T* p = FindChild<T>(w)) return p;
   }
   return nullptr;
-}
-
-// Gives the window the keyboard focus of the display. Without a window manager nobody
-// else does, and the toolkit reports focus changes only inside a focused window.
-void FocusTopLevel(wxWindow* pWnd) {
-  using PresentFn = void (*)(void*, unsigned);
-  auto present = reinterpret_cast<PresentFn>(dlsym(RTLD_DEFAULT, "gtk_window_present_with_time"));
-  if (present) present(pWnd->GetHandle(), 0);
 }
 
 // The editor window that is shown now among the list's children, or null.

@@ -2,7 +2,10 @@
 // OnInit is not run; the tests make their windows themselves) and answers message boxes.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <wx/evtloop.h>
+#include <wx/window.h>
 #include <wx/init.h>
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
@@ -42,6 +45,12 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
 const std::vector<RecordedMessage>& Messages() { return g_messages; }
 void ClearMessages() { g_messages.clear(); }
 void QueueAnswers(std::deque<int> answers) { g_answers = std::move(answers); }
+
+void FocusTopLevel(wxWindow* pWnd) {
+  using PresentFn = void (*)(void*, unsigned);
+  auto present = reinterpret_cast<PresentFn>(dlsym(RTLD_DEFAULT, "gtk_window_present_with_time"));
+  if (present) present(pWnd->GetHandle(), 0);
+}
 
 void PumpEvents(int nMs) {
   wxStopWatch sw;

@@ -18,5 +18,10 @@ void ClearMessages();
 // The answers the next boxes give, in order; afterwards OK (or No for questions).
 void QueueAnswers(std::deque<int> answers);
 
+class wxWindow;
+// Gives the window the keyboard focus of the display. Without a window manager nobody
+// else does, and the toolkit reports focus changes only inside a focused window.
+void FocusTopLevel(wxWindow* pWnd);
+
 // Dispatches pending events, idle work and deferred calls for about nMs milliseconds.
 void PumpEvents(int nMs = 50);

@@ -1,0 +1,69 @@
+#include "gui/escape_close_wx.h"
+
+#include <memory>
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/menu.h>
+#include <wx/time.h>
+#include <wx/toplevel.h>
+
+namespace {
+
+// Menus of one window open now, and when the last one closed: the Escape that closes a
+// menu arrives at the window's key hook right after the menu has gone.
+struct CMenuState {
+  int nOpen = 0;
+  wxLongLong tClosed = 0;
+};
+constexpr int kAfterMenuMs = 250;
+
+bool IsInside(wxWindow* w, wxWindow* top) {
+  for (; w; w = w->GetParent())
+    if (w == top) return true;
+  return false;
+}
+
+}  // namespace
+
+void BindEscape(wxTopLevelWindow& w, std::function<void()> onEscape) {
+  auto pState = std::make_shared<CMenuState>();
+  w.Bind(wxEVT_MENU_OPEN, [pState](wxMenuEvent& e) {
+    ++pState->nOpen;
+    e.Skip();
+  });
+  w.Bind(wxEVT_MENU_CLOSE, [pState](wxMenuEvent& e) {
+    if (pState->nOpen > 0) --pState->nOpen;
+    pState->tClosed = wxGetLocalTimeMillis();
+    e.Skip();
+  });
+  wxTopLevelWindow* pTop = &w;
+  w.Bind(wxEVT_CHAR_HOOK, [pState, pTop, onEscape](wxKeyEvent& e) {
+    if (e.GetKeyCode() != WXK_ESCAPE || e.HasAnyModifiers()) {
+      e.Skip();
+      return;
+    }
+    const bool bMenu = pState->nOpen > 0 || wxGetLocalTimeMillis() - pState->tClosed < kAfterMenuMs;
+    wxWindow* pFrom = wxDynamicCast(e.GetEventObject(), wxWindow);
+    if (bMenu || !IsInside(pFrom, pTop)) {
+      e.Skip();
+      return;
+    }
+    onEscape();
+  });
+}
+
+void CloseOnEscape(wxDialog& dlg) {
+  wxDialog* pDlg = &dlg;
+  BindEscape(dlg, [pDlg] {
+    if (auto* pCancel = wxDynamicCast(pDlg->FindWindow(wxID_CANCEL), wxButton)) {
+      wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+      click.SetEventObject(pCancel);
+      pCancel->GetEventHandler()->ProcessEvent(click);
+    } else if (pDlg->IsModal()) {
+      pDlg->EndModal(wxID_CANCEL);
+    } else {
+      pDlg->Close();
+    }
+  });
+}

@@ -1,0 +1,93 @@
+#include "mainwnd/about_dlg_wx.h"
+
+#include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+#include "gui/app_art_wx.h"
+#include "gui/escape_close_wx.h"
+#include "gui/ui_font_wx.h"
+#include "gui/ui_shared_wx.h"
+#include "gui/wx_text_wx.h"
+#include "mainwnd/update_check.h"
+#include "platform/desktop_open.h"
+
+namespace {
+constexpr int kPictureX = 28, kPictureY = 20, kPictureSize = 48;
+}  // namespace
+
+CAboutDlg::CAboutDlg(wxWindow* pParent) : wxDialog(pParent, wxID_ANY, Wx("バージョン情報")) {
+  SetFont(MakeUiFont(9, kFacePGothic));
+  SetBackgroundColour(BackColour());
+  m_strPageUrl = MakeProgramPageUrl(GetWebBaseUrl());
+  m_bmpPicture = MakeAboutBitmap();
+
+  auto* pVersion = new wxStaticText(this, kIdVersionText, Wx(MakeVersionText(kOwnVersion)));
+  m_pLink = new wxStaticText(this, kIdPageLink, Wx(m_strPageUrl));
+  wxFont fontLink = MakeUiFont(9, kFacePGothic);
+  fontLink.SetPixelSize(wxSize(0, 12));
+  fontLink.SetUnderlined(true);
+  m_pLink->SetFont(fontLink);
+  m_pLink->SetForegroundColour(wxColour(0, 0, 255));
+  m_pLink->SetCursor(MakePointingHandCursor());
+  m_pLink->SetToolTip(Wx("クリックするとWebサイトを開きます"));
+  m_pLink->Bind(wxEVT_LEFT_UP, &CAboutDlg::OnLinkClick, this);
+
+  auto* pUpdate = new wxButton(this, kIdUpdateCheck, Wx("アップデートチェック(&U)"));
+  pUpdate->SetToolTip(Wx("アップデートの有無を調べます"));
+  pUpdate->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RunUpdateCheck(); });
+  auto* pClose = new wxButton(this, wxID_OK, Wx("閉じる(&Q)"));
+  pClose->SetDefault();
+  SetAffirmativeId(wxID_OK);
+
+  // The texts stand right of the picture; the line and the buttons below both.
+  const int nGap = ConvertDialogToPixels(wxSize(7, 0)).x;
+  auto* pTexts = new wxBoxSizer(wxVERTICAL);
+  pTexts->Add(pVersion, 0, wxBOTTOM, nGap);
+  pTexts->Add(m_pLink, 0);
+  auto* pUpper = new wxBoxSizer(wxHORIZONTAL);
+  pUpper->AddSpacer(kPictureX + kPictureSize + 2 * nGap);
+  pUpper->Add(pTexts, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, nGap);
+  auto* pButtons = new wxBoxSizer(wxHORIZONTAL);
+  pButtons->Add(pUpdate, 0, wxRIGHT, nGap);
+  pButtons->AddStretchSpacer();
+  pButtons->Add(pClose, 0);
+  auto* pTop = new wxBoxSizer(wxVERTICAL);
+  pTop->AddSpacer(kPictureY);
+  pTop->Add(pUpper, 0, wxEXPAND | wxFIXED_MINSIZE);
+  pTop->SetItemMinSize(pUpper, wxSize(-1, kPictureSize));
+  pTop->AddStretchSpacer();
+  pTop->Add(new wxStaticLine(this, wxID_ANY), 0, wxEXPAND | wxLEFT | wxRIGHT, nGap);
+  pTop->Add(pButtons, 0, wxEXPAND | wxALL, nGap);
+  SetSizer(pTop);
+  wxSize sz = ConvertDialogToPixels(wxSize(163, 88));
+  sz.IncTo(pTop->GetMinSize());
+  SetClientSize(sz);
+
+  Bind(wxEVT_PAINT, &CAboutDlg::OnPaint, this);
+  CloseOnEscape(*this);
+  CentreOnParent();
+}
+
+void CAboutDlg::OnPaint(wxPaintEvent&) {
+  wxPaintDC dc(this);
+  dc.DrawBitmap(m_bmpPicture, kPictureX, kPictureY, true);
+}
+
+void CAboutDlg::OnLinkClick(wxMouseEvent& event) {
+  event.Skip();
+  OpenWithDesktop(m_strPageUrl);
+}
+
+void CAboutDlg::RunUpdateCheck() {
+  CUpdateAnswer answer;
+  {
+    // The request blocks for at most its time limits; the pointer says so meanwhile.
+    wxBusyCursor busy;
+    answer = FetchUpdateAnswer(MakeUpdateCheckUrl(GetUpdateBaseUrl(), kOwnVersion), kOwnVersion, kProductKey);
+  }
+  ShowUpdateAnswer(answer, m_strPageUrl);
+}

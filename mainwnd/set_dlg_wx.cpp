@@ -1,0 +1,53 @@
+#include "mainwnd/set_dlg_wx.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/sizer.h>
+
+#include "gui/escape_close_wx.h"
+#include "gui/ui_font_wx.h"
+#include "gui/ui_shared_wx.h"
+#include "gui/wx_text_wx.h"
+
+CSetDlg::CSetDlg(wxWindow* pParent) : wxDialog(pParent, wxID_ANY, Wx("詳細設定")) {
+  SetFont(MakeUiFont(9, kFacePGothic));
+  SetBackgroundColour(BackColour());
+  const CUiSwitches& sw = UiSwitches();
+  m_bUseGesture = sw.m_bGestures;
+  m_bShowToolTip = sw.m_bToolTips;
+
+  m_pGesture = new wxCheckBox(this, kIdUseGesture, Wx("マウスジェスチャーを使う(&M)"));
+  m_pToolTip = new wxCheckBox(this, kIdShowToolTip, Wx("ツールヒントを表示する(&H)"));
+  m_pGesture->SetValue(m_bUseGesture);
+  m_pToolTip->SetValue(m_bShowToolTip);
+  auto* pOk = new wxButton(this, wxID_OK, Wx("&OK"));
+  auto* pCancel = new wxButton(this, wxID_CANCEL, Wx("キャンセル"));
+  pOk->SetDefault();
+  pOk->Bind(wxEVT_BUTTON, &CSetDlg::OnOk, this);
+
+  const int nGap = ConvertDialogToPixels(wxSize(7, 0)).x;
+  auto* pButtons = new wxBoxSizer(wxHORIZONTAL);
+  pButtons->AddStretchSpacer();
+  pButtons->Add(pOk, 0, wxRIGHT, nGap / 2);
+  pButtons->Add(pCancel, 0);
+  auto* pTop = new wxBoxSizer(wxVERTICAL);
+  pTop->Add(m_pGesture, 0, wxLEFT | wxRIGHT | wxTOP, nGap);
+  pTop->Add(m_pToolTip, 0, wxLEFT | wxRIGHT | wxTOP, nGap);
+  pTop->AddStretchSpacer();
+  pTop->Add(pButtons, 0, wxEXPAND | wxALL, nGap);
+  SetSizer(pTop);
+  wxSize sz = ConvertDialogToPixels(wxSize(118, 65));
+  sz.IncTo(pTop->GetMinSize());
+  SetClientSize(sz);
+  CloseOnEscape(*this);
+  CentreOnParent();
+}
+
+void CSetDlg::OnOk(wxCommandEvent&) {
+  m_bUseGesture = m_pGesture->GetValue();
+  m_bShowToolTip = m_pToolTip->GetValue();
+  CUiSwitches& sw = UiSwitches();
+  sw.m_bGestures = m_bUseGesture;
+  sw.m_bToolTips = m_bShowToolTip;
+  EndModal(wxID_OK);
+}

@@ -1,0 +1,300 @@
+// The settings dialog, the about box and the file list window, opened from the main
+// window's commands on the virtual display; every one closes on Escape.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+#include <wx/tooltip.h>
+#include <wx/uiaction.h>
+
+#include "app/tagmira_app_wx.h"
+#include "gui/escape_close_wx.h"
+#include "gui/ui_shared_wx.h"
+#include "gui/wx_text_wx.h"
+#include "mainwnd/about_dlg_wx.h"
+#include "mainwnd/file_list_dlg_wx.h"
+#include "mainwnd/main_layout.h"
+#include "mainwnd/main_menu.h"
+#include "mainwnd/set_dlg_wx.h"
+#include "mainwnd/tagmira_dlg_wx.h"
+#include "platform/desktop_open.h"
+#include "platform/message_box.h"
+#include "platform/settings.h"
+#include "tests/gui/gui_test_util.h"
+#include "tests/local_http_server.h"
+#include "tests/test_util.h"
+
+namespace {
+
+// The modal dialog shown now, or null.
+wxDialog* ShownModal() {
+  for (wxWindow* w : wxTopLevelWindows)
+    if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) return d;
+  return nullptr;
+}
+
+// Runs a command that shows a modal dialog. While it is up, inspect(dialog) runs and then
+// Escape is pressed on the keyboard. Returns the dialog's caption ("" when none came up);
+// bClosedByEscape tells whether Escape ended it (otherwise the test ends it after 1.5 s).
+struct ModalRun {
+  std::string strCaption;
+  bool bClosedByEscape = false;
+};
+ModalRun RunModal(const std::function<void()>& command, const std::function<void(wxDialog&)>& inspect = {}) {
+  ModalRun run;
+  wxEvtHandler owner;
+  wxTimer timer(&owner);
+  int nTicks = 0;
+  wxDialog* pSeen = nullptr;
+  owner.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    ++nTicks;
+    wxDialog* pDlg = ShownModal();
+    if (!pDlg) return;
+    if (!pSeen) {
+      pSeen = pDlg;
+      run.strCaption = Utf8(pDlg->GetTitle());
+      if (inspect) inspect(*pDlg);
+      FocusTopLevel(pDlg);
+      timer.CallAfter([] {});  // let the focus arrive before the key
+      return;
+    }
+    if (nTicks == 4) wxUIActionSimulator().Char(WXK_ESCAPE);
+    if (nTicks > 30) pDlg->EndModal(wxID_ABORT);
+  });
+  timer.Start(50);
+  command();
+  timer.Stop();
+  run.bClosedByEscape = pSeen && nTicks <= 30;
+  return run;
+}
+
+std::vector<std::string> g_opened;
+bool RecordOpen(const std::string& s) {
+  g_opened.push_back(s);
+  return true;
+}
+
+class DialogsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ClearMessages();
+    QueueAnswers({});
+    SetProfilePath(m_dir.File("Tagmira.ini"));
+    g_opened.clear();
+    SetDesktopOpenHook(RecordOpen);
+  }
+  void TearDown() override {
+    if (m_pDlg) m_pDlg->CloseWindow(false);
+    m_pDlg = nullptr;
+    PumpEvents(30);
+    SetDesktopOpenHook(nullptr);
+    SetProfilePath("");
+    UiSwitches() = CUiSwitches();
+  }
+  CTagmiraDlg* Start(const std::vector<std::string>& args = {"tagmira"}) {
+    m_pDlg = new CTagmiraDlg(wxGetApp().m_exif);
+    m_pDlg->InitDialog(args);
+    m_pDlg->SetSize(20, 20, 640, 600);
+    m_pDlg->Show();
+    PumpEvents(150);
+    return m_pDlg;
+  }
+  void Command(int nId) {
+    wxCommandEvent e(wxEVT_MENU, ToToolkitId(nId));
+    m_pDlg->GetEventHandler()->ProcessEvent(e);
+  }
+  CFileListDlg* FileList() { return dynamic_cast<CFileListDlg*>(m_pDlg->m_pFileListDlg); }
+
+  CTempDir m_dir;
+  CTagmiraDlg* m_pDlg = nullptr;
+};
+
+// Each modal window of the menus comes up with its caption and goes on Escape.
+TEST_F(DialogsTest, MenuItemsOpenTheirWindowsAndEscapeClosesThem) {
+  Start();
+  struct Case {
+    int nId;
+    const char* caption;
+  } cases[] = {{kCmdSettings, "詳細設定"}, {kCmdAbout, "バージョン情報"}};
+  for (const Case& c : cases) {
+    ModalRun run = RunModal([&] { Command(c.nId); });
+    EXPECT_EQ(run.strCaption, c.caption) << c.nId;
+    EXPECT_TRUE(run.bClosedByEscape) << c.nId;
+  }
+  // Help opens the shipped page, the web-site item the program's page.
+  Command(kCmdHelp);
+  Command(kCmdSysWebSite);
+  ASSERT_EQ(g_opened.size(), 2u);
+  EXPECT_EQ(std::filesystem::path(g_opened[0]).filename(), "help.html");
+  EXPECT_TRUE(std::filesystem::exists(g_opened[0]));
+  EXPECT_EQ(g_opened[1], "https://www.tagmira.example/exif.html");
+}
+
+// A dialog with no button and no title bar (a picture drawn in a window of its own)
+// still closes on Escape once it has asked to.
+TEST_F(DialogsTest, BareDialogClosesOnEscape) {
+  Start();
+  for (bool bShared : {true, false}) {
+    wxDialog dlg(m_pDlg, wxID_ANY, Wx("bare"), wxDefaultPosition, wxSize(200, 100), wxBORDER_NONE);
+    new wxWindow(&dlg, wxID_ANY, wxPoint(0, 0), wxSize(200, 100));
+    if (bShared) CloseOnEscape(dlg);
+    ModalRun run = RunModal([&] { dlg.ShowModal(); });
+    EXPECT_EQ(run.strCaption, "bare");
+    EXPECT_EQ(run.bClosedByEscape, bShared);
+  }
+}
+
+// The switches: OK puts them into the program at once, Cancel changes nothing.
+TEST_F(DialogsTest, SettingsDialogSwitches) {
+  Start();
+  for (int nButton : {wxID_CANCEL, wxID_OK}) {
+    UiSwitches() = CUiSwitches();
+    RunModal([&] { Command(kCmdSettings); },
+             [&](wxDialog& dlg) {
+               auto* pGes = dynamic_cast<wxCheckBox*>(dlg.FindWindow(kIdUseGesture));
+               auto* pTip = dynamic_cast<wxCheckBox*>(dlg.FindWindow(kIdShowToolTip));
+               ASSERT_TRUE(pGes && pTip);
+               EXPECT_TRUE(pGes->GetValue());
+               EXPECT_TRUE(pTip->GetValue());
+               EXPECT_EQ(Utf8(pGes->GetLabel()), "マウスジェスチャーを使う(&M)");
+               pGes->SetValue(false);
+               pTip->SetValue(false);
+               wxCommandEvent click(wxEVT_BUTTON, nButton);
+               click.SetEventObject(dlg.FindWindow(nButton));
+               dlg.FindWindow(nButton)->GetEventHandler()->ProcessEvent(click);
+             });
+    EXPECT_EQ(UiSwitches().m_bGestures, nButton == wxID_CANCEL);
+    EXPECT_EQ(UiSwitches().m_bToolTips, nButton == wxID_CANCEL);
+  }
+  // Written when the main window closes.
+  m_pDlg->CloseWindow(false);
+  m_pDlg = nullptr;
+  PumpEvents(30);
+  EXPECT_EQ(GetProfileInt("Main", "ch_ges", -1), 0);
+  EXPECT_EQ(GetProfileInt("Main", "ch_tip", -1), 0);
+}
+
+// The about box's texts, link and update check (against a server of our own).
+TEST_F(DialogsTest, AboutBoxAndItsUpdateCheck) {
+  for (const char* v : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) unsetenv(v);
+  CLocalHttpServer server(CLocalHttpServer::kAnswer, CLocalHttpServer::Response("Exif-173\r\n"));
+  WriteProfileString("Main", "UpdateUrl", server.Base());
+  Start();
+  CAboutDlg dlg(m_pDlg);
+  EXPECT_EQ(Utf8(dlg.GetTitle()), "バージョン情報");
+  EXPECT_EQ(Utf8(dlg.FindWindow(kIdVersionText)->GetLabel()), "Tagmira Version 1.72");
+  wxWindow* pLink = dlg.FindWindow(kIdPageLink);
+  ASSERT_TRUE(pLink);
+  EXPECT_EQ(Utf8(pLink->GetLabel()), "https://www.tagmira.example/exif.html");
+  EXPECT_EQ(pLink->GetForegroundColour(), wxColour(0, 0, 255));
+  EXPECT_TRUE(pLink->GetCursor().IsOk());
+  ASSERT_TRUE(pLink->GetToolTip());
+  EXPECT_EQ(Utf8(pLink->GetToolTip()->GetTip()), "クリックするとWebサイトを開きます");
+  ASSERT_TRUE(dlg.FindWindow(kIdUpdateCheck)->GetToolTip());
+  EXPECT_EQ(Utf8(dlg.FindWindow(wxID_OK)->GetLabel()), "閉じる(&Q)");
+
+  wxMouseEvent click(wxEVT_LEFT_UP);
+  click.SetEventObject(pLink);
+  pLink->GetEventHandler()->ProcessEvent(click);
+  EXPECT_EQ(g_opened, std::vector<std::string>{"https://www.tagmira.example/exif.html"});
+
+  QueueAnswers({kIdYes});
+  dlg.RunUpdateCheck();
+  EXPECT_NE(server.LastRequest().find("GET /cgi/upcheck.cgi?app=Exif&ver=172 "), std::string::npos);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].strText, "最新バージョン\"1.73\"が出ています。\r\nwebページを開きますか？");
+  EXPECT_EQ(g_opened.size(), 2u);
+}
+
+// The file list window: first placement, the fill, opening a file, the history, the
+// check mark, Escape, and its settings on the next start.
+TEST_F(DialogsTest, FileListWindow) {
+  if (!HaveCorpus()) GTEST_SKIP() << "no corpus";
+  CTempDir photos;
+  for (const char* name : {"b.jpeg", "a.JPG", "B.jpg"})
+    WriteBytes(photos.File(name), ReadBytes(CorpusDir() + "/jpg/Canon_40D.jpg"));
+  WriteBytes(photos.File("c.png"), "x");
+  Start();
+  auto checked = [&] {
+    wxMenuBar* pBar = m_pDlg->GetMenuBar();
+    for (size_t i = 0; i < pBar->GetMenuCount(); ++i) pBar->GetMenu(i)->UpdateUI(m_pDlg);
+    return pBar->IsChecked(ToToolkitId(kCmdFileList));
+  };
+  EXPECT_FALSE(checked());
+  Command(kCmdFileList);
+  CFileListDlg* pList = FileList();
+  ASSERT_TRUE(pList);
+  PumpEvents(100);
+  EXPECT_TRUE(checked());
+  EXPECT_EQ(Utf8(pList->GetTitle()), "ファイル一覧");
+  const wxRect rcMain = m_pDlg->GetRect();
+  const wxRect rc = pList->GetRect();
+  EXPECT_EQ(rc.x, rcMain.GetRight() + 1);
+  EXPECT_EQ(rc.y, rcMain.y);
+  EXPECT_EQ(rc.width, 250);
+  EXPECT_EQ(rc.height, rcMain.height);
+  EXPECT_EQ(Utf8(pList->m_cbFolder->GetValue()), getenv("HOME"));
+  EXPECT_EQ(pList->m_FileList->GetItemCount(), 0);
+
+  pList->AddFolder(photos.Path());
+  ASSERT_EQ(pList->m_FileList->GetItemCount(), 3);
+  EXPECT_EQ(Utf8(pList->m_FileList->GetItemText(0)), "B.jpg");
+  EXPECT_EQ(Utf8(pList->m_FileList->GetItemText(1)), "a.JPG");
+  EXPECT_EQ(Utf8(pList->m_FileList->GetItemText(2)), "b.jpeg");
+  pList->m_FileList->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  PumpEvents(100);
+  EXPECT_EQ(m_pDlg->Exif().GetFilePath(), photos.File("b.jpeg"));
+  EXPECT_GT(m_pDlg->m_pList->GetItemCount(), 0);
+
+  // A dropped file only empties the list; a dropped folder is listed.
+  pList->DropItem(photos.File("a.JPG"));
+  EXPECT_EQ(pList->m_FileList->GetItemCount(), 0);
+  EXPECT_EQ(pList->m_cbFolder->GetCount(), 1u);
+  for (int i = 0; i < 10; ++i) pList->DropItem(photos.Path() + "/");
+  EXPECT_EQ(pList->m_cbFolder->GetCount(), 10u);
+  EXPECT_EQ(pList->m_FileList->GetItemCount(), 3);
+
+  // Escape closes it as its cancel; the main window learns it and the mark goes.
+  pList->SetSize(900, 40, 300, 500);
+  wxRect rcMoved = pList->GetRect();
+  FocusTopLevel(pList);
+  pList->m_FileList->SetFocus();
+  PumpEvents(100);
+  wxUIActionSimulator().Char(WXK_ESCAPE);
+  PumpEvents(200);
+  EXPECT_FALSE(m_pDlg->m_pFileListDlg);
+  EXPECT_FALSE(checked());
+  EXPECT_EQ(GetProfileInt("FileList", "カウント", -1), 10);
+  EXPECT_EQ(GetProfileString("FileList", "アイテム9", ""), photos.Path());
+
+  // Opened again: the history and the stored place; the command twice closes it.
+  Command(kCmdFileList);
+  pList = FileList();
+  ASSERT_TRUE(pList);
+  PumpEvents(50);
+  EXPECT_EQ(pList->GetRect(), rcMoved);
+  EXPECT_EQ(pList->m_cbFolder->GetCount(), 10u);
+  EXPECT_EQ(pList->GetFolder(), photos.Path());
+  EXPECT_EQ(pList->m_FileList->GetItemCount(), 3);
+  // Still open when the main window closes: it opens again at the next start.
+  m_pDlg->CloseWindow(false);
+  m_pDlg = nullptr;
+  PumpEvents(50);
+  EXPECT_EQ(GetProfileInt("Main", "ListDlg", -1), 1);
+  Start();
+  ASSERT_TRUE(FileList());
+  Command(kCmdFileList);
+  EXPECT_FALSE(m_pDlg->m_pFileListDlg);
+  EXPECT_FALSE(checked());
+}
+
+}  // namespace
