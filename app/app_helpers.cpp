@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "platform/paths.h"
 #include "platform/settings.h"
 #include "platform/file_io.h"
 
@@ -31,4 +32,19 @@ std::string SetupIniPath(const std::string& strFileName) {
   }
   SetProfilePath(strIni);
   return strFolder;
+}
+
+std::string GetStartFolder() {
+  char buf[4096];
+  if (!getcwd(buf, sizeof buf)) return std::string();
+  return FolderPrefix(buf);
+}
+
+std::string ResolveOpenArgument(const std::string& strArg, const std::string& strExeFolder,
+                                const std::string& strStartFolder) {
+  if (strArg.empty() || strArg[0] == '/') return strArg;
+  const std::string strFromExe = FolderPrefix(strExeFolder) + strArg;
+  if (ClassifyPath(strFromExe) != 2 || strStartFolder.empty()) return strFromExe;
+  const std::string strFromStart = FolderPrefix(strStartFolder) + strArg;
+  return ClassifyPath(strFromStart) != 2 ? strFromStart : strFromExe;
 }

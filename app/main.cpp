@@ -39,6 +39,8 @@ int RunGraphical(const std::string& strFolder, int argc, char** argv, int nMode)
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Taken before the program's folder becomes the current one.
+  const std::string strStartFolder = GetStartFolder();
   std::string strFolder = SetupIniPath("Tagmira.ini");
   ApplyCodePageSetting();
   std::vector<std::string> args(argv, argv + argc);
@@ -49,5 +51,13 @@ int main(int argc, char** argv) {
     fprintf(stderr, "tagmira: ディスプレイがありません。コマンドライン オプションは -? で表示します。\n");
     return 1;
   }
-  return RunGraphical(strFolder, argc, argv, r == kShowCmdHelp ? kGuiModeCmdHelp : kGuiModeMain);
+  // The one file to open, found where the user meant it.
+  std::string strOpen;
+  std::vector<char*> aArgv(argv, argv + argc);
+  aArgv.push_back(nullptr);
+  if (argc == 2 && r != kShowCmdHelp) {
+    strOpen = ResolveOpenArgument(argv[1], strFolder, strStartFolder);
+    aArgv[1] = strOpen.data();
+  }
+  return RunGraphical(strFolder, argc, aArgv.data(), r == kShowCmdHelp ? kGuiModeCmdHelp : kGuiModeMain);
 }

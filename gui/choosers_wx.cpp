@@ -5,9 +5,12 @@
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
 
 #include "gui/wx_text_wx.h"
 #include "platform/message_box.h"
+#include "platform/paths.h"
 
 const char* const kJpegFileFilter = "JPEGファイル (*.jpg, *.jpeg)|*.jpg;*.jpeg;*.JPG;*.JPEG;*.Jpg;*.Jpeg";
 
@@ -17,9 +20,18 @@ const char* const kTemplateFilter = "HTMLファイル (*.htm, *.html)|*.htm;*.ht
 
 ChooserHook g_hook = nullptr;
 
-std::string OpenOneFile(wxWindow* pParent, ChooserKind kind, const std::string& strTitle, const char* pszFilter) {
-  if (g_hook) return g_hook({kind, strTitle, std::string(), pszFilter, std::string()});
-  wxFileDialog dlg(pParent, Wx(strTitle), wxString(), wxString(), Wx(pszFilter),
+// Where an open chooser starts: the program's own folder (the current one) holds no
+// photos.
+std::string StartFolder(const std::string& strWanted) {
+  return ChooserStartFolder(strWanted, Utf8(wxStandardPaths::Get().GetUserDir(wxStandardPaths::Dir_Pictures)),
+                            Utf8(wxGetHomeDir()));
+}
+
+std::string OpenOneFile(wxWindow* pParent, ChooserKind kind, const std::string& strTitle, const char* pszFilter,
+                        const std::string& strStart = std::string()) {
+  const std::string strFolder = StartFolder(strStart);
+  if (g_hook) return g_hook({kind, strTitle, strFolder, pszFilter, std::string()});
+  wxFileDialog dlg(pParent, Wx(strTitle), Wx(strFolder), wxString(), Wx(pszFilter),
                    wxFD_OPEN | wxFD_FILE_MUST_EXIST);
   if (dlg.ShowModal() != wxID_OK) return std::string();
   return Utf8(dlg.GetPath());
@@ -29,8 +41,8 @@ std::string OpenOneFile(wxWindow* pParent, ChooserKind kind, const std::string& 
 
 void SetChooserHook(ChooserHook hook) { g_hook = hook; }
 
-std::string ChooseJpegFile(wxWindow* pParent, const std::string& strTitle) {
-  return OpenOneFile(pParent, ChooserKind::kJpegFile, strTitle, kJpegFileFilter);
+std::string ChooseJpegFile(wxWindow* pParent, const std::string& strTitle, const std::string& strStart) {
+  return OpenOneFile(pParent, ChooserKind::kJpegFile, strTitle, kJpegFileFilter, strStart);
 }
 
 std::string ChooseTemplateFile(wxWindow* pParent) {

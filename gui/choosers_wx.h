@@ -29,8 +29,10 @@ struct CChooserRequest {
 using ChooserHook = std::string (*)(const CChooserRequest& request);
 void SetChooserHook(ChooserHook hook);
 
-// Open one existing JPEG file.
-std::string ChooseJpegFile(wxWindow* pParent, const std::string& strTitle = "開く");
+// Open one existing JPEG file. The chooser starts in strStart when that is a folder,
+// else in the user's pictures folder or the home folder.
+std::string ChooseJpegFile(wxWindow* pParent, const std::string& strTitle = "開く",
+                           const std::string& strStart = std::string());
 // A folder, starting at strStart when that is a folder.
 std::string ChooseFolder(wxWindow* pParent, const std::string& strTitle, const std::string& strStart);
 // Open one existing HTML file ("HTMLファイル (*.htm, *.html)").

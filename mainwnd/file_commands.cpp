@@ -14,6 +14,7 @@ const char* const kSaveQuestionText =
     "上書き保存します。\r\nバックアップを作成する場合は「はい」を\r\nバックアップを作成しない場合は「いいえ」のボタンを押してください。";
 const char* const kDeleteExifQuestionText = "\r\nこの操作を実行すると上書き保存され、元に戻せませんが実行しますか？\t";
 const char* const kProgramCaption = "Tagmira";
+const char* const kUnsavedQuestionText = "ファイルが変更されています\r\n上書き保存しますか？\r\n";
 
 namespace {
 const char* const kBackupFailedText = "バックアップが作成出来ません。";
@@ -22,10 +23,20 @@ const char* const kGpsAddedText = "GPS情報を追加しました。";
 const char* const kGpsFailedText = "GPS情報を追加出来ませんでした。";
 }  // namespace
 
+bool CFileCommands::ConfirmReplace() {
+  if (!IsCaptionModified(m_view.GetCaption())) return true;
+  switch (AskQuestion(kUnsavedQuestionText, kMbYesNoCancel)) {
+    case kIdNo: return true;
+    case kIdYes: return OverwriteSave();
+    default: return false;
+  }
+}
+
 void CFileCommands::New() {
   if (m_view.GetRowCount() == 0) return;
   m_view.ClearView();
   if (!m_exif.IsEmpty()) m_exif.Clear();
+  m_view.SetCaption(kProgramCaption);
 }
 
 bool CFileCommands::OverwriteSave() {

@@ -27,12 +27,19 @@ class CMainWindowView {
 extern const char* const kSaveQuestionText;
 extern const char* const kDeleteExifQuestionText;
 extern const char* const kProgramCaption;  // "Tagmira"
+// The question before unsaved changes would go (closing, opening another file, new).
+extern const char* const kUnsavedQuestionText;
 
 class CFileCommands {
  public:
   CFileCommands(CMyExif& exif, CMainWindowView& view) : m_exif(exif), m_view(view) {}
 
-  // New: clears the list, the picture and the engine (only when the list has rows).
+  // Before anything replaces the shown file: with unsaved changes (a "*" in the caption)
+  // asks whether to save them. Yes runs OverwriteSave, No lets them go, Cancel keeps
+  // everything. True when the caller may go on: after No, or Yes with the file saved.
+  bool ConfirmReplace();
+  // New: clears the list, the picture and the engine (only when the list has rows); the
+  // window then shows nothing, so nothing is unsaved.
   void New();
   // Overwrite-save: asks Yes (backup) / No / Cancel, makes the backup, saves. True when
   // the file was written.

@@ -15,6 +15,7 @@
 
 #include "platform/message_box.h"
 #include "engine/exif.h"
+#include "mainwnd/editor_place.h"
 #include "mainwnd/tag_edit.h"
 #include "mainwnd/ges_list_wx.h"
 #include "mainwnd/tagmira_dlg_wx.h"
@@ -212,16 +213,31 @@ long CGesListEdit::ValueCellUnderMouse() const {
   return -1;
 }
 
-// Begin-label-edit for row i: an editor opens only when the mouse is over the row's
-// value cell; the row is deselected then, editable or not.
-void CGesListEdit::BeginEditAt(long i) {
+// The tallest of the editors: what the rows must make room for.
+int CGesListEdit::EditorHeight() const {
+  return std::max({m_DateDlg->GetSize().y, m_Combo->GetBestSize().y, m_Edit->GetBestSize().y});
+}
+
+// Begin-label-edit for row i: from the mouse an editor opens only when the pointer is
+// over the row's value cell, from the keyboard (F2) for the focused row; the row is
+// deselected then, editable or not. The list scrolls so the whole editor is visible.
+void CGesListEdit::BeginEditAt(long i, bool bKeyboard) {
   if (IsOpen()) return;
   const CReportTable& table = m_list.GetOwnerDlg()->GetTable();
   if (i < 0 || static_cast<size_t>(i) >= table.GetRowCount()) return;
   wxRect rc;
   if (!m_list.GetSubItemRect(i, 2, rc, wxLIST_RECT_LABEL)) return;
-  if (!rc.Contains(m_list.ScreenToClient(wxGetMousePosition()))) return;
+  if (!bKeyboard && !rc.Contains(m_list.ScreenToClient(wxGetMousePosition()))) return;
   m_list.SetItemState(i, 0, wxLIST_STATE_SELECTED);
+
+  const int nEditorH = EditorHeight();
+  m_list.EnsureVisible(EditorLastRow(i, rc.height, nEditorH, m_list.GetItemCount()));
+  m_list.EnsureVisible(i);
+  if (!m_list.GetSubItemRect(i, 2, rc, wxLIST_RECT_LABEL)) return;
+  // The rows' area: below the header (the top visible row's top) to the client's bottom.
+  wxRect rcTop;
+  const int nRowsTop = m_list.GetSubItemRect(m_list.GetTopItem(), 2, rcTop, wxLIST_RECT_LABEL) ? rcTop.y : 0;
+  rc.y = EditorTop(rc.y, nEditorH, nRowsTop, m_list.GetClientSize().y);
   OpenEditorAt(static_cast<int>(i), rc.GetTopLeft());
 }
 
@@ -253,7 +269,7 @@ void CGesListEdit::OnRowsKeyDown(wxKeyEvent& e) {
     return;
   }
   long i = m_list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
-  if (i >= 0) BeginEditAt(i);
+  if (i >= 0) BeginEditAt(i, true);
 }
 
 void CGesListEdit::OnSlowClickTimer(wxTimerEvent&) {

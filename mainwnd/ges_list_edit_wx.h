@@ -46,7 +46,8 @@ class CGesListEdit : public wxEvtHandler {
   void OnScroll(wxScrollWinEvent& e);
   void OnEditorKillFocus(wxWindow* pNext);
   long ValueCellUnderMouse() const;
-  void BeginEditAt(long i);
+  void BeginEditAt(long i, bool bKeyboard = false);
+  int EditorHeight() const;
   void OpenEditorAt(int i, const wxPoint& pt);
   void Commit();
 

@@ -25,7 +25,7 @@ CGesList::~CGesList() {
 wxString CGesList::OnGetItemText(long nItem, long nColumn) const {
   const CReportTable& t = m_pOwner->GetTable();
   if (nItem < 0 || nColumn < 0 || nColumn > 2 || static_cast<size_t>(nItem) >= t.GetRowCount()) return wxString();
-  return Wx(CutToBuffer(t.m_aColText[nColumn][nItem], kListTextBuffer));
+  return Wx(ListCellText(t.m_aColText[nColumn][nItem]));
 }
 
 wxItemAttr* CGesList::OnGetItemAttr(long nItem) const {

@@ -2,6 +2,10 @@
 
 #include "engine/exif.h"
 #include "platform/utf8.h"
+#include "platform/file_io.h"
+#include "platform/str_format.h"
+
+const char* const kLineBreakMark = "\u21B5";
 
 size_t CountModelRows(const CMyExif& exif) {
   size_t n = 0;
@@ -40,3 +44,32 @@ std::string MarkCaptionModified(const std::string& strCaption) {
 }
 
 bool IsCaptionModified(const std::string& strCaption) { return strCaption.find('*') != std::string::npos; }
+
+bool ShowTableFile(CReportTable& table, const std::string& strPath, bool bBigEndian) {
+  CFileStatus status;
+  if (!GetFileStatus(strPath, status)) return false;
+  table.m_strImagePath = strPath;
+  table.m_strFileAttr[0] = FormatFileSize(status.m_size);
+  table.m_strFileAttr[1] = FormatFileTime(status.m_ctime);
+  table.m_strFileAttr[2] = FormatFileTime(status.m_mtime);
+  table.m_strFileAttr[3] = FormatFileTime(status.m_atime);
+  table.m_strFileAttr[4] = bBigEndian ? "ビッグエンディアン" : "リトルエンディアン";
+  table.m_strInfo = MakeInfoBlock(strPath, table.m_strFileAttr);
+  return true;
+}
+
+std::string ListCellText(const std::string& strText) {
+  if (strText.find_first_of("\r\n") == std::string::npos) return CutToBuffer(strText, kListTextBuffer);
+  std::string s;
+  s.reserve(strText.size() + 8);
+  for (size_t i = 0; i < strText.size(); ++i) {
+    const char c = strText[i];
+    if (c == '\r' || c == '\n') {
+      s += kLineBreakMark;
+      if (c == '\r' && i + 1 < strText.size() && strText[i + 1] == '\n') ++i;
+    } else {
+      s += c;
+    }
+  }
+  return CutToBuffer(s, kListTextBuffer);
+}

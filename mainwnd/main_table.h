@@ -19,6 +19,16 @@ size_t CountModelRows(const CMyExif& exif);
 // rows are kept.
 bool FillMainTable(CReportTable& table, CMyExif& exif);
 
+// The table's information block and attribute texts for the file at strPath (read from
+// disk now): after a save under another name the window shows the file that the next
+// save writes. The rows stay. False when the file cannot be read.
+bool ShowTableFile(CReportTable& table, const std::string& strPath, bool bBigEndian);
+
+// A cell's text as the list shows it: every line break (CR LF, LF or CR) becomes one
+// visible mark, so a value stays on its one row; then cut to the list's buffer.
+std::string ListCellText(const std::string& strText);
+extern const char* const kLineBreakMark;  // "↵"
+
 // The text cut to nBuffer - 1 UTF-16 code units (a surrogate pair is never split).
 std::string CutToBuffer(const std::string& strText, size_t nBuffer);
 

@@ -14,9 +14,11 @@
 #include "engine/exif.h"
 #include "mainwnd/file_commands.h"
 #include "mainwnd/list_commands.h"
+#include "mainwnd/main_table.h"
 #include "mainwnd/main_menu.h"
 #include "mainwnd/tagmira_dlg_wx.h"
 #include "platform/desktop_open.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -138,14 +140,20 @@ void CTagmiraDlg::OnAddGps() {
   m_pCommands->Commands().AddGps();
 }
 
+bool CTagmiraDlg::AskBeforeReplacing() {
+  InitCommands();
+  if (m_pList) m_pList->EndValueEditor(true);
+  return m_pCommands->Commands().ConfirmReplace();
+}
+
 void CTagmiraDlg::OnFileOpen() {
-  std::string strPath = ChooseJpegFile(this);
+  if (!AskBeforeReplacing()) return;
+  std::string strPath = ChooseJpegFile(this, "開く", FolderOfFile(Exif().GetFilePath()));
   if (!strPath.empty()) OpenImageFile(strPath);
 }
 
 void CTagmiraDlg::OnFileNew() {
-  InitCommands();
-  if (m_pList) m_pList->EndValueEditor(false);
+  if (GetRowCount() == 0 || !AskBeforeReplacing()) return;
   m_pCommands->Commands().New();
 }
 
@@ -170,7 +178,12 @@ void CTagmiraDlg::OnFileSaveAs() {
   // file of the completed name is asked here.
   const bool bCompleted = !chosen.HasExt();
   if (bCompleted) chosen.SetExt(wxS("jpg"));
-  m_pCommands->Commands().SaveAs(chosen.GetFullPath().utf8_string(), bCompleted);
+  if (!m_pCommands->Commands().SaveAs(chosen.GetFullPath().utf8_string(), bCompleted)) return;
+  // The file written holds every change, and the next save goes to it: the window shows
+  // that file, without a mark.
+  ShowTableFile(m_table, Exif().GetFilePath(), Exif().IsBigEndian());
+  ShowInfoBlock();
+  ClearModified();
 }
 
 void CTagmiraDlg::OnDeleteExif() {

@@ -20,6 +20,7 @@
 #include "gui/wx_text_wx.h"
 #include "engine/exif.h"
 #include "imaging/my_image_wx.h"
+#include "mainwnd/file_commands.h"
 #include "mainwnd/main_menu.h"
 #include "mainwnd/main_table.h"
 #include "platform/file_io.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr const char* kCaption = "Tagmira";
 constexpr const char* kInfoTip = "現在開いている画像の情報が表示されます";
-constexpr const char* kCloseQuestion = "ファイルが変更されています\r\n上書き保存しますか？\r\n";
 
 // Accepts dropped files on whichever part of the window they land.
 class CFileDrop : public wxFileDropTarget {
@@ -246,6 +246,9 @@ void CTagmiraDlg::OpenImageFile(const std::string& strPath) {
   if (m_pList) m_pList->EndValueEditor(false);
   CMyExif& exif = Exif();
   if (!exif.IsEmpty()) exif.Clear();
+  // Whatever the outcome, the changes of the file shown so far are gone with the model:
+  // the mark must not stay for a file nobody changed.
+  ClearModified();
 
   // A photo that may be read but not written (a read-only card, mode 444, another
   // user's) is still shown; its save then says why it cannot write.
@@ -308,10 +311,12 @@ void CTagmiraDlg::ClearView() {
 void CTagmiraDlg::ShowInfoBlock() { m_pInfoBox->ChangeValue(WxLines(m_table.m_strInfo)); }
 
 void CTagmiraDlg::HandleDroppedFiles(const std::vector<std::string>& files) {
-  if (files.size() == 1) OpenImageFile(files[0]);
+  if (files.size() == 1 && AskBeforeReplacing()) OpenImageFile(files[0]);
 }
 
-void CTagmiraDlg::OnFileListOpen(const std::string& strPath) { OpenImageFile(std::string(strPath)); }
+void CTagmiraDlg::OnFileListOpen(const std::string& strPath) {
+  if (AskBeforeReplacing()) OpenImageFile(std::string(strPath));
+}
 
 void CTagmiraDlg::OnFileListClose() {
   if (m_pFileListDlg) m_pFileListDlg->Destroy();
@@ -416,7 +421,7 @@ bool CTagmiraDlg::CloseWindow(bool bCheck) {
   // the check below sees it (the close box and the exit item take no focus from it).
   if (bCheck && m_pList) m_pList->EndValueEditor(true);
   if (bCheck && IsModified()) {
-    int nAnswer = ShowMessage(kCloseQuestion, "確認", kMbYesNoCancel | kMbIconQuestion);
+    int nAnswer = AskQuestion(kUnsavedQuestionText, kMbYesNoCancel);
     if (nAnswer == kIdCancel) return false;
     if (nAnswer == kIdYes) OnFileSave();  // closes whatever its outcome
   }

@@ -72,9 +72,14 @@ class CTagmiraDlg : public wxFrame {
   void ClearModified();      // caption back to "Tagmira"
   bool IsModified() const;   // the caption contains "*"
 
+  // Before anything replaces the shown file: an open editor's value is written, then
+  // unsaved changes are asked about (Yes saves, No drops them, Cancel stays). True when
+  // the caller may go on.
+  bool AskBeforeReplacing();
   // A dropped set of files: exactly one is opened, any other number is ignored.
   void HandleDroppedFiles(const std::vector<std::string>& files);
-  // The file list window asks to open a path / tells that it closed itself.
+  // The file list window asks to open a path (after the unsaved-changes question) /
+  // tells that it closed itself.
   void OnFileListOpen(const std::string& strPath);
   void OnFileListClose();
 
@@ -82,6 +87,8 @@ class CTagmiraDlg : public wxFrame {
   // stays). Returns true when the window is going away.
   bool CloseWindow(bool bCheck);
 
+  // Shows the table's information block in the information box.
+  void ShowInfoBlock();
   // Applies m_bToolTips of the application to the window's tool tips.
   void ApplyToolTipSwitch();
 
@@ -138,7 +145,6 @@ class CTagmiraDlg : public wxFrame {
   void CreateStatusBarAndButton();
   void BindEvents();
   void LayoutControls();
-  void ShowInfoBlock();
   void RestorePlacement();
   void SaveSettings();
   void InvalidatePictureCache();

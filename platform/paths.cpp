@@ -19,3 +19,16 @@ std::string FolderPrefix(std::string strFolder) {
   if (strFolder.empty() || strFolder.back() != '/') strFolder += '/';
   return strFolder;
 }
+
+std::string FolderOfFile(const std::string& strFile) {
+  size_t n = strFile.find_last_of('/');
+  if (n == std::string::npos) return std::string();
+  return n == 0 ? "/" : strFile.substr(0, n);
+}
+
+std::string ChooserStartFolder(const std::string& strWanted, const std::string& strPictures,
+                               const std::string& strHome) {
+  for (const std::string* p : {&strWanted, &strPictures})
+    if (!p->empty() && ClassifyPath(*p) == 1) return StripTrailingSeparators(*p);
+  return strHome;
+}

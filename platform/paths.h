@@ -12,3 +12,11 @@ int ClassifyPath(const std::string& strPath);
 
 // The folder with exactly one trailing "/" ("dir" and "dir//" give "dir/", "/" stays).
 std::string FolderPrefix(std::string strFolder);
+
+// The folder part of a file's path ("/a/b.jpg" gives "/a"); "" for a name without one.
+std::string FolderOfFile(const std::string& strFile);
+
+// Where a file chooser starts: the wanted folder, else the user's pictures folder, else
+// the home folder (the first of them that exists), never the program's own folder.
+std::string ChooserStartFolder(const std::string& strWanted, const std::string& strPictures,
+                               const std::string& strHome);

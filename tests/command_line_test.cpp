@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/app_helpers.h"
 #include "app/command_line.h"
 #include "platform/codepage.h"
 #include "platform/safe_write.h"
@@ -412,3 +413,31 @@ TEST_F(CCommandLineTest, TemplateBombFailsInBoundedMemory) {
     EXPECT_FALSE(std::filesystem::exists(T("a.html"))) << c.what;
   }
 }
+
+namespace {
+
+// The one argument of the graphical program: from the program's folder, or from the
+// folder the command was started in when only that one has such a name.
+TEST(OpenArgument, RelativePathFallsBackToTheStartFolder) {
+  CTempDir exe, start;
+  WriteBytes(exe.File("both.jpg"), "x");
+  WriteBytes(start.File("both.jpg"), "x");
+  WriteBytes(start.File("photo.jpg"), "x");
+  std::filesystem::create_directory(start.File("sub"));
+  WriteBytes(start.File("sub/p.jpg"), "x");
+  const std::string e = exe.Path() + "/", s = start.Path();
+  struct Case {
+    std::string arg, want;
+  } cases[] = {
+      {"photo.jpg", start.File("photo.jpg")},
+      {"sub/p.jpg", start.File("sub/p.jpg")},
+      {"both.jpg", exe.File("both.jpg")},      // the program's folder comes first
+      {"none.jpg", exe.File("none.jpg")},      // nowhere: as the program's folder has it
+      {"/abs/x.jpg", "/abs/x.jpg"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ResolveOpenArgument(c.arg, e, s), c.want) << c.arg;
+  EXPECT_EQ(ResolveOpenArgument("photo.jpg", e, ""), exe.File("photo.jpg"));
+  EXPECT_EQ(GetStartFolder().back(), '/');
+}
+
+}  // namespace

@@ -260,7 +260,7 @@ TEST_F(FileCommandsTest, DeleteExif) {
   EXPECT_TRUE(m_exif.IsEmpty());
   EXPECT_EQ(view.m_nRows, 0);
   EXPECT_EQ(view.m_nClears, 1);
-  EXPECT_EQ(view.m_strCaption, "Tagmira*");
+  EXPECT_EQ(view.m_strCaption, "Tagmira");  // the file is written: nothing is unsaved
 }
 
 TEST_F(FileCommandsTest, AddGps) {
@@ -289,7 +289,44 @@ TEST_F(FileCommandsTest, NewClearsOnlyWhenThereAreRows) {
   EXPECT_EQ(view.m_nClears, 1);
   CFileCommands(m_exif, view).New();
   EXPECT_EQ(view.m_nClears, 1);
-  EXPECT_EQ(view.m_strCaption, "Tagmira*");
+  EXPECT_EQ(view.m_strCaption, "Tagmira");  // an empty window has nothing unsaved
+}
+
+// Before another file replaces the shown one: the question only with unsaved changes;
+// Yes saves (and goes on only when the file was written), No goes on, Cancel stays.
+TEST_F(FileCommandsTest, ConfirmReplaceAsksAboutUnsavedChanges) {
+  struct Case {
+    const char* caption;
+    std::deque<int> answers;
+    bool bGoOn;
+    size_t nBoxes;
+    bool bSaved;
+  } cases[] = {
+      {"Tagmira", {}, true, 0, false},
+      {"Tagmira*", {kIdNo}, true, 1, false},
+      {"Tagmira*", {kIdCancel}, false, 1, false},
+      {"Tagmira*", {kIdYes, kIdNo}, true, 3, true},       // saved without a backup: "saved" box
+      {"Tagmira*", {kIdYes, kIdCancel}, false, 2, false},  // the save was called off
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.caption << " " << c.answers.size() << " answers");
+    WriteBytes(m_strPath, m_strOriginal);
+    ASSERT_EQ(m_exif.LoadFile(m_strPath), 0);
+    EditMake("NewMaker");
+    CFakeView view(m_exif);
+    view.m_strCaption = c.caption;
+    g_shown.clear();
+    g_answers = c.answers;
+    EXPECT_EQ(CFileCommands(m_exif, view).ConfirmReplace(), c.bGoOn);
+    ASSERT_EQ(g_shown.size(), c.nBoxes);
+    if (c.nBoxes > 0) {
+      EXPECT_EQ(g_shown[0].text, kUnsavedQuestionText);
+      EXPECT_EQ(g_shown[0].caption, "確認");
+      EXPECT_EQ(g_shown[0].style, kMbYesNoCancel | kMbIconQuestion);
+    }
+    EXPECT_EQ(MakeOf(m_strPath), c.bSaved ? "NewMaker" : "OldMaker");
+    EXPECT_EQ(view.m_strCaption, c.bSaved ? "Tagmira" : c.caption);
+  }
 }
 
 }  // namespace

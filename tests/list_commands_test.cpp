@@ -10,6 +10,7 @@
 #include "engine/exif.h"
 #include "mainwnd/list_commands.h"
 #include "platform/desktop_open.h"
+#include "platform/paths.h"
 #include "tests/exif_builder.h"
 #include "tests/test_util.h"
 
@@ -135,6 +136,31 @@ TEST(DesktopOpenTest, TargetIsOneArgumentWithoutAShell) {
   EXPECT_FALSE(OpenWithDesktop(""));
   EXPECT_EQ(g_opened, "");
   SetDesktopOpenHook(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The file chooser starts where the user's photos are.
+TEST(ListCommandsTest, ChooserStartFolder) {
+  CTempDir dir;
+  std::filesystem::create_directory(dir.File("shown"));
+  std::filesystem::create_directory(dir.File("pics"));
+  const std::string pics = dir.File("pics"), home = dir.Path();
+  struct Case {
+    std::string shown, pictures, start;
+  } cases[] = {
+      {dir.File("shown/a.jpg"), pics, dir.File("shown")},
+      {"", pics, pics},
+      {dir.File("gone/a.jpg"), pics, pics},  // the shown file's folder went away
+      {"", dir.File("nopics"), home},
+      {"", "", home},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ChooserStartFolder(FolderOfFile(c.shown), c.pictures, home), c.start) << c.shown;
+  EXPECT_EQ(FolderOfFile("/a/b.jpg"), "/a");
+  EXPECT_EQ(FolderOfFile("/b.jpg"), "/");
+  EXPECT_EQ(FolderOfFile("b.jpg"), "");
 }
 
 }  // namespace

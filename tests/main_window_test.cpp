@@ -104,6 +104,44 @@ TEST(MainTable, ModifiedMarker) {
   EXPECT_TRUE(IsCaptionModified("Tag*mira"));
 }
 
+// A line break in a value is shown as one mark, so the value keeps to its row.
+TEST(MainTable, LineBreaksShowAsAMark) {
+  struct Case {
+    const char* in;
+    const char* shown;
+  } cases[] = {
+      {"one line", "one line"},
+      {"first\r\nsecond", "first\u21B5second"},
+      {"a\nb\rc", "a\u21B5b\u21B5c"},
+      {"end\r\n", "end\u21B5"},
+      {"\r\r\n\n", "\u21B5\u21B5\u21B5"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ListCellText(c.in), c.shown) << c.in;
+  // Still cut to the buffer: 259 units, the marks counting one each.
+  std::string s;
+  for (int i = 0; i < 300; ++i) s += "\r\n";
+  std::string shown = ListCellText(s);
+  EXPECT_EQ(shown.size(), 259u * 3);
+}
+
+// After a save under another name the information block names the new file.
+TEST(MainTable, ShowTableFileNamesTheSavedFile) {
+  CTempDir dir;
+  const std::string path = dir.File("copy.jpg");
+  WriteBytes(path, std::string(1234, 'x'));
+  CReportTable t;
+  t.m_aRowKind = {kRowHeading};
+  t.m_strInfo = "\r\nファイル名 : \t/old/photo.jpg";
+  ASSERT_TRUE(ShowTableFile(t, path, true));
+  EXPECT_EQ(t.m_strImagePath, path);
+  EXPECT_EQ(t.m_strInfo.find("/old/"), std::string::npos);
+  EXPECT_EQ(t.m_strInfo.rfind("\r\nファイル名 : \t" + path + "\r\nファイルサイズ : \t1,234 バイト", 0), 0u);
+  EXPECT_EQ(t.m_strFileAttr[4], "ビッグエンディアン");
+  EXPECT_EQ(t.GetRowCount(), 1u);
+  EXPECT_FALSE(ShowTableFile(t, dir.File("missing.jpg"), true));
+  EXPECT_EQ(t.m_strImagePath, path);
+}
+
 TEST(MainMenu, PromptsAndIds) {
   EXPECT_EQ(MenuPromptText(kCmdFileOpen), "ファイルを開きます");
   EXPECT_EQ(MenuPromptText(kCmdExit), "ソフトを終了します");

@@ -294,6 +294,8 @@ TEST_F(EditingTest, DropWhileEditingLeavesTheNewFileAsItIs) {
   pEdit->ChangeValue(wxS("typed for the old file"));
   std::string strOther = m_dir.File("other.jpg");
   WriteBytes(strOther, ReadBytes(CorpusDir() + "/jpg/Nikon_D70.jpg"));
+  // The typed value is a change of the old file: the drop asks about it first.
+  QueueAnswers({kIdNo});
   m_pDlg->HandleDroppedFiles({strOther});
   PumpEvents(100);
   EXPECT_EQ(ShownEditor(m_pList), nullptr);
@@ -301,7 +303,9 @@ TEST_F(EditingTest, DropWhileEditingLeavesTheNewFileAsItIs) {
   EXPECT_EQ(Value(Row(kIfd0, "0x010F")), "NIKON CORPORATION");
   EXPECT_EQ(wxGetApp().m_exif.GetTagValueText(kIfd0, 0x010F), "NIKON CORPORATION");
   EXPECT_EQ(Utf8(m_pDlg->GetTitle()), "Tagmira");
-  EXPECT_TRUE(Messages().empty());
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].strText, "ファイルが変更されています\r\n上書き保存しますか？\r\n");
+  EXPECT_EQ(ReadBytes(m_strPath), m_strOriginal);  // No: the old file is left as it was
 }
 
 // Closing with changes, Yes to saving, then Cancel at the backup question: the window
@@ -387,34 +391,52 @@ TEST_F(EditingTest, ClosingWritesTheOpenEditFirstAndAsks) {
   }
 }
 
-// F2 on the focused row asks for its editor like the slow second click: it opens when
-// the pointer is over that row's value cell.
-TEST_F(EditingTest, F2OpensTheEditorUnderThePointer) {
+// F2 edits the focused row's value from the keyboard alone, wherever the pointer is.
+TEST_F(EditingTest, F2EditsTheFocusedRowWhereverThePointerIs) {
   long nModel = Row(kIfd0, "0x0110");
   wxRect rc;
-  ASSERT_TRUE(m_pList->GetSubItemRect(nModel, 2, rc, wxLIST_RECT_LABEL));
+  ASSERT_TRUE(m_pList->GetSubItemRect(nModel, 1, rc, wxLIST_RECT_LABEL));
   wxUIActionSimulator sim;
   sim.MouseMove(m_pList->ClientToScreen(wxPoint(rc.x + 20, rc.y + rc.height / 2)));
   PumpEvents(50);
-  sim.MouseClick();  // selects the row and gives the list the focus
+  sim.MouseClick();  // on the tag name: selects the row and gives the list the focus
   PumpEvents(900);
   ASSERT_EQ(ShownEditor(m_pList), nullptr);
+  // The pointer goes away from the list; Up moves to the row above (the maker).
+  sim.MouseMove(m_pDlg->m_pInfoBox->GetScreenRect().GetPosition() + wxPoint(5, 5));
+  PumpEvents(50);
+  sim.Char(WXK_UP);
+  PumpEvents(100);
+  ASSERT_EQ(m_pList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED), nModel - 1);
   sim.Char(WXK_F2);
   PumpEvents(200);
   auto* pEdit = dynamic_cast<wxTextCtrl*>(ShownEditor(m_pList));
   ASSERT_TRUE(pEdit);
-  EXPECT_EQ(Utf8(pEdit->GetValue()), "Canon EOS 40D");
+  EXPECT_EQ(Utf8(pEdit->GetValue()), "Canon");
   FocusAway();
   EXPECT_EQ(ShownEditor(m_pList), nullptr);
-  // Over the tag-name cell F2 opens nothing.
-  ASSERT_TRUE(m_pList->GetSubItemRect(nModel, 1, rc, wxLIST_RECT_LABEL));
-  sim.MouseMove(m_pList->ClientToScreen(wxPoint(rc.x + 20, rc.y + rc.height / 2)));
-  PumpEvents(50);
-  sim.MouseClick();
-  PumpEvents(900);
-  sim.Char(WXK_F2);
-  PumpEvents(200);
-  EXPECT_EQ(ShownEditor(m_pList), nullptr);
+}
+
+// An editor opened on the lowest visible row is shown whole inside the list; so is
+// the editor of the last row.
+TEST_F(EditingTest, EditorIsScrolledIntoView) {
+  m_pDlg->SetSize(m_pDlg->GetSize().x, 560);
+  PumpEvents(100);
+  for (long nRow : {Row(kIfdExif, "0x9003"), Row(kIfd1, "0x011B")}) {
+    m_pList->EnsureVisible(0);
+    PumpEvents(30);
+    // Scrolled down to it, the row is the lowest one shown.
+    m_pList->EnsureVisible(nRow);
+    PumpEvents(30);
+    wxRect rcRow;
+    ASSERT_TRUE(m_pList->GetSubItemRect(nRow, 2, rcRow, wxLIST_RECT_LABEL));
+    wxWindow* pEditor = ClickToEdit(nRow);
+    ASSERT_TRUE(pEditor) << nRow;
+    wxRect rcEditor = pEditor->GetRect();
+    EXPECT_GT(rcEditor.height, rcRow.height);
+    EXPECT_LE(rcEditor.GetBottom(), m_pList->GetClientSize().y) << nRow;
+    FocusAway();
+  }
 }
 
 TEST_F(EditingTest, BadNumbersAndRefusedChangesWriteNothing) {
@@ -484,7 +506,7 @@ TEST_F(EditingTest, AddGpsShowsTheLastRowsAndDeleteExifEmptiesTheList) {
   EXPECT_EQ(Messages()[0].strCaption, "確認");
   EXPECT_EQ(m_pList->GetItemCount(), 0);
   EXPECT_TRUE(wxGetApp().m_exif.IsEmpty());
-  EXPECT_EQ(Utf8(m_pDlg->GetTitle()), "Tagmira*");
+  EXPECT_EQ(Utf8(m_pDlg->GetTitle()), "Tagmira");  // the file is written: no mark
   std::string after = ReadBytes(m_strPath);
   EXPECT_EQ(CMyExif::FindExifSegment(reinterpret_cast<const uint8_t*>(after.data()), after.size()), -1);
   EXPECT_LT(after.size(), m_strOriginal.size());

@@ -215,7 +215,7 @@ TEST_F(MainWindowTest, SecondFileOrDropReplacesEverything) {
   EXPECT_EQ(m_pDlg->m_table.m_aColText[2], want.m_aColText[2]);
   EXPECT_NE(Utf8(m_pDlg->m_pInfoBox->GetValue()).find(second), std::string::npos);
   EXPECT_EQ(Cell(m_pDlg->m_pList->GetItemCount() - 1, 0).substr(0, 2), "0x");
-  EXPECT_EQ(Utf8(m_pDlg->GetTitle()), "Tagmira*");  // opening leaves the caption alone
+  EXPECT_EQ(Utf8(m_pDlg->GetTitle()), "Tagmira");  // the new file has no unsaved changes
 
   // Through the window's drop target, as the desktop delivers a drop.
   auto* pDrop = dynamic_cast<wxFileDropTarget*>(m_pDlg->m_pPicture->GetDropTarget());
