@@ -133,6 +133,41 @@ wxBitmap DrawAppPicture(int n) {
 
 }  // namespace
 
+wxBitmap MakeMessageBitmap(MessageArt kind) {
+  constexpr int n = 32;
+  wxImage img(n, n);
+  img.InitAlpha();
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) img.SetAlpha(x, y, 0);
+  wxBitmap bmp(img);
+  {
+    wxMemoryDC dc(bmp);
+    const wxColour red(200, 40, 40), blue(40, 90, 190), yellow(240, 190, 30);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    if (kind == MessageArt::kWarning) {
+      const wxPoint tri[3] = {{n / 2, 1}, {n - 1, n - 3}, {0, n - 3}};
+      dc.SetBrush(wxBrush(yellow));
+      dc.DrawPolygon(3, tri);
+    } else {
+      dc.SetBrush(wxBrush(kind == MessageArt::kError ? red : blue));
+      dc.DrawCircle(n / 2, n / 2, n / 2 - 1);
+    }
+    if (kind == MessageArt::kError) {
+      dc.SetPen(wxPen(*wxWHITE, 4));
+      dc.DrawLine(10, 10, 22, 22);
+      dc.DrawLine(22, 10, 10, 22);
+    } else {
+      const char* pszMark = kind == MessageArt::kQuestion ? "?" : kind == MessageArt::kInformation ? "i" : "!";
+      wxFont font(wxFontInfo(wxSize(0, 22)).Bold().Family(wxFONTFAMILY_SWISS));
+      dc.SetFont(font);
+      dc.SetTextForeground(kind == MessageArt::kWarning ? *wxBLACK : *wxWHITE);
+      const wxSize szText = dc.GetTextExtent(wxString::FromUTF8(pszMark));
+      dc.DrawText(wxString::FromUTF8(pszMark), (n - szText.x) / 2, (n - szText.y) / 2 + (kind == MessageArt::kWarning ? 3 : 0));
+    }
+  }
+  return bmp;
+}
+
 wxBitmap MakeAboutBitmap() { return DrawAppPicture(48); }
 
 wxIcon MakeAppIcon() {

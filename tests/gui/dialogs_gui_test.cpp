@@ -11,6 +11,7 @@
 #include <wx/combobox.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
 #include <wx/tooltip.h>
@@ -18,6 +19,7 @@
 
 #include "app/tagmira_app_wx.h"
 #include "gui/escape_close_wx.h"
+#include "gui/message_box_wx.h"
 #include "gui/ui_shared_wx.h"
 #include "gui/wx_text_wx.h"
 #include "mainwnd/about_dlg_wx.h"
@@ -150,6 +152,38 @@ TEST_F(DialogsTest, BareDialogClosesOnEscape) {
     ModalRun run = RunModal([&] { dlg.ShowModal(); });
     EXPECT_EQ(run.strCaption, "bare");
     EXPECT_EQ(run.bClosedByEscape, bShared);
+  }
+}
+
+// The program's message boxes show the picture of their kind, and Escape answers as
+// the least harmful button does.
+TEST_F(DialogsTest, MessageBoxesHaveTheirIconAndEscape) {
+  Start();
+  struct Case {
+    int nStyle;
+    int nEscapeAnswer;
+    size_t nButtons;
+  } cases[] = {
+      {kMbOk | kMbIconError, kIdOk, 1},
+      {kMbYesNo | kMbIconQuestion, kIdNo, 2},
+      {kMbYesNoCancel | kMbIconQuestion, kIdCancel, 3},
+      {kMbOk | kMbIconInfo, kIdOk, 1},
+  };
+  for (const Case& c : cases) {
+    int nAnswer = -1;
+    ModalRun run = RunModal([&] { nAnswer = WxMessageHook("本文", "確認", c.nStyle); },
+                            [&](wxDialog& dlg) {
+                              size_t nBitmaps = 0, nButtons = 0;
+                              for (wxWindow* w : dlg.GetChildren()) {
+                                if (dynamic_cast<wxStaticBitmap*>(w)) ++nBitmaps;
+                                if (dynamic_cast<wxButton*>(w)) ++nButtons;
+                              }
+                              EXPECT_EQ(nBitmaps, 1u) << c.nStyle;
+                              EXPECT_EQ(nButtons, c.nButtons) << c.nStyle;
+                            });
+    EXPECT_EQ(run.strCaption, "確認");
+    EXPECT_TRUE(run.bClosedByEscape) << c.nStyle;
+    EXPECT_EQ(nAnswer, c.nEscapeAnswer) << c.nStyle;
   }
 }
 
