@@ -1,5 +1,6 @@
 #include "app/app_helpers.h"
 
+#include <clocale>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -47,4 +48,9 @@ std::string ResolveOpenArgument(const std::string& strArg, const std::string& st
   if (ClassifyPath(strFromExe) != 2 || strStartFolder.empty()) return strFromExe;
   const std::string strFromStart = FolderPrefix(strStartFolder) + strArg;
   return ClassifyPath(strFromStart) != 2 ? strFromStart : strFromExe;
+}
+
+void SetupUserLocale() {
+  setlocale(LC_MESSAGES, "");
+  setlocale(LC_TIME, "");
 }

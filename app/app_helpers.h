@@ -17,3 +17,9 @@ std::string GetStartFolder();
 // ("tagmira photo.jpg" in a folder of photos).
 std::string ResolveOpenArgument(const std::string& strArg, const std::string& strExeFolder,
                                 const std::string& strStartFolder);
+
+// The graphical program's locale, set up at its start: the toolkit's own texts (file and
+// folder choosers, the calendar's month and day names) follow the user's language where
+// it is installed. Character classes, numbers and sorting stay "C", so reports and Exif
+// texts come out the same whatever the user's locale.
+void SetupUserLocale();

@@ -4,6 +4,7 @@
 
 #include <wx/tooltip.h>
 
+#include "app/app_helpers.h"
 #include "app/cmd_help_dlg_wx.h"
 #include "app/gui_entry.h"
 #include "platform/abort.h"
@@ -35,6 +36,7 @@ void PumpOneGuiMessage() {
 extern "C" __attribute__((visibility("default"))) int TagmiraGuiMain(int argc, char** argv, int nMode) {
   g_nStartMode = nMode;
   g_args.assign(argv, argv + argc);
+  SetupUserLocale();
   // Toolkit options are not ours to interpret: the toolkit sees only the program name.
   int nArgc = 1;
   char* aArgv[2] = {argv[0], nullptr};

@@ -18,9 +18,14 @@ struct CMenuState {
 };
 constexpr int kAfterMenuMs = 250;
 
-bool IsInside(wxWindow* w, wxWindow* top) {
-  for (; w; w = w->GetParent())
+// True when the key came from a window of top itself: not from another top-level
+// window, nor from a popup of one of its controls (a drop-down calendar is a top-level
+// window whose parent is its control) that takes its own Escape.
+bool CameFromWindow(wxWindow* w, wxWindow* top) {
+  for (; w; w = w->GetParent()) {
     if (w == top) return true;
+    if (w->IsTopLevel()) return false;
+  }
   return false;
 }
 
@@ -45,7 +50,7 @@ void BindEscape(wxTopLevelWindow& w, std::function<void()> onEscape) {
     }
     const bool bMenu = pState->nOpen > 0 || wxGetLocalTimeMillis() - pState->tClosed < kAfterMenuMs;
     wxWindow* pFrom = wxDynamicCast(e.GetEventObject(), wxWindow);
-    if (bMenu || !IsInside(pFrom, pTop)) {
+    if (bMenu || !CameFromWindow(pFrom, pTop)) {
       e.Skip();
       return;
     }

@@ -1,9 +1,9 @@
 // Escape in the program's windows: one way for every dialog (and the main window) to
 // close on Escape as its cancel does, also when it has no cancel button or no title bar.
 //
-// The key counts only when it really reached the window: not while one of its menus or
-// popups is open (the toolkit hands the Escape that closes a menu to the window's key
-// hook too), and not when it came from another top-level window.
+// The key counts only when it really reached the window: not while one of its menus is
+// open (the toolkit hands the Escape that closes a menu to the window's key hook too),
+// not from a popup such as a drop-down calendar, and not from another top-level window.
 //
 // A dialog calls CloseOnEscape(*this) in its constructor. Escape then presses its
 // cancel button when it has one, and otherwise ends a modal dialog with wxID_CANCEL or

@@ -5,8 +5,6 @@
 #include <ctime>
 
 #include <wx/combobox.h>
-#include <wx/datectrl.h>
-#include <wx/dateevt.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
 #include <wx/settings.h>
@@ -16,6 +14,7 @@
 #include "platform/message_box.h"
 #include "engine/exif.h"
 #include "mainwnd/editor_place.h"
+#include "mainwnd/my_date_picker_wx.h"
 #include "mainwnd/tag_edit.h"
 #include "mainwnd/ges_list_wx.h"
 #include "mainwnd/tagmira_dlg_wx.h"
@@ -90,8 +89,7 @@ class CMyCombo : public wxComboBox {
 class CDateSetDlg : public wxPanel {
  public:
   explicit CDateSetDlg(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
-    m_pDate = new wxDatePickerCtrl(this, kIdDate, wxDefaultDateTime, wxDefaultPosition, wxDefaultSize,
-                                   wxDP_DROPDOWN | wxDP_SHOWCENTURY);
+    m_pDate = new CMyDatePicker(this, kIdDate);
     m_pTime = new wxTimePickerCtrl(this, kIdTime);
     // Dialog units give the proportions; the pickers' own best sizes are the minimum
     // (GTK's controls are taller than a list row).
@@ -103,7 +101,7 @@ class CDateSetDlg : public wxPanel {
     m_pTime->SetSize(nDateW, 0, nTimeW, nH);
     SetSize(nDateW + nTimeW, nH);
   }
-  wxDatePickerCtrl* m_pDate;
+  CMyDatePicker* m_pDate;
   wxTimePickerCtrl* m_pTime;
 };
 
@@ -120,6 +118,15 @@ CGesListEdit::CGesListEdit(CGesList& list) : m_list(list) {
     w->Hide();
     BindKillFocusDeep(w);
   }
+  // The list scrolls to show a child that takes the focus; our editors are placed by us,
+  // and a drop-down calendar (a window of its own below the editor) would scroll the
+  // rows away from the editor.
+  list.Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& e) {
+    for (wxWindow* w : {static_cast<wxWindow*>(m_Combo), static_cast<wxWindow*>(m_Edit),
+                        static_cast<wxWindow*>(m_DateDlg)})
+      if (IsInside(e.GetWindow(), w)) return;
+    e.Skip();
+  });
   m_Combo->Bind(wxEVT_COMBOBOX_DROPDOWN, &CGesListEdit::OnComboDropDown, this);
   m_Combo->Bind(wxEVT_COMBOBOX_CLOSEUP, &CGesListEdit::OnComboCloseUp, this);
 
@@ -306,7 +313,7 @@ void CGesListEdit::OpenEditorAt(int i, const wxPoint& pt) {
       m_nEditKind = kEditorDate;
       m_DateDlg->Move(pt);
       wxDateTime dt = ToWxDateTime(setup.tDate);
-      m_DateDlg->m_pDate->SetValue(dt);
+      m_DateDlg->m_pDate->SetDateValue(dt);
       m_DateDlg->m_pTime->SetValue(dt);
       m_DateDlg->Show();
       m_DateDlg->m_pDate->SetFocus();
@@ -356,7 +363,7 @@ void CGesListEdit::Commit() {
   switch (m_nEditKind) {
     case kEditorDate:
       m_DateDlg->Hide();
-      r.tDate = ToTimeT(m_DateDlg->m_pDate->GetValue());
+      r.tDate = ToTimeT(m_DateDlg->m_pDate->GetDateValue());
       r.tTime = ToTimeT(m_DateDlg->m_pTime->GetValue());
       break;
     case kEditorChoice:

@@ -2,6 +2,7 @@
 // the option list without a display, the progress line of a folder job.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -438,6 +439,18 @@ TEST(OpenArgument, RelativePathFallsBackToTheStartFolder) {
   for (const Case& c : cases) EXPECT_EQ(ResolveOpenArgument(c.arg, e, s), c.want) << c.arg;
   EXPECT_EQ(ResolveOpenArgument("photo.jpg", e, ""), exe.File("photo.jpg"));
   EXPECT_EQ(GetStartFolder().back(), '/');
+}
+
+// The user's language for the toolkit's texts; numbers and character classes stay "C".
+TEST(UserLocale, MessagesAndTimesFollowTheUser) {
+  setenv("LC_ALL", "C.UTF-8", 1);
+  SetupUserLocale();
+  EXPECT_STREQ(setlocale(LC_MESSAGES, nullptr), "C.UTF-8");
+  EXPECT_STREQ(setlocale(LC_TIME, nullptr), "C.UTF-8");
+  EXPECT_STREQ(setlocale(LC_NUMERIC, nullptr), "C");
+  EXPECT_STREQ(setlocale(LC_CTYPE, nullptr), "C");
+  unsetenv("LC_ALL");
+  setlocale(LC_ALL, "C");
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include "platform/settings.h"
 #include "engine/exif.h"
+#include "mainwnd/editor_place.h"
 #include "mainwnd/main_layout.h"
 #include "mainwnd/main_menu.h"
 #include "mainwnd/main_table.h"
+#include "mainwnd/picker_date.h"
 #include "tests/exif_builder.h"
 #include "tests/test_util.h"
 
@@ -140,6 +142,43 @@ TEST(MainTable, ShowTableFileNamesTheSavedFile) {
   EXPECT_EQ(t.GetRowCount(), 1u);
   EXPECT_FALSE(ShowTableFile(t, dir.File("missing.jpg"), true));
   EXPECT_EQ(t.m_strImagePath, path);
+}
+
+// The picker's date text: year/month/day whatever the locale.
+TEST(PickerDate, YearMonthDay) {
+  EXPECT_EQ(FormatPickerDate({2008, 11, 1}), "2008/11/01");
+  EXPECT_EQ(FormatPickerDate({1965, 2, 3}), "1965/02/03");
+  struct Case {
+    const char* text;
+    bool bOk;
+    CPickerDate date;
+  } cases[] = {
+      {"2008/11/01", true, {2008, 11, 1}}, {"2008/11/1", true, {2008, 11, 1}},
+      {" 2008-02-29 ", true, {2008, 2, 29}}, {"2000.02.29", true, {2000, 2, 29}},
+      {"1900/02/29", false, {}},           {"2008/13/01", false, {}},
+      {"2008/04/31", false, {}},           {"11/01/2008", false, {}},
+      {"2008/11-01", false, {}},           {"2008/11/01x", false, {}},
+      {"", false, {}},                     {"2008/", false, {}},
+  };
+  for (const Case& c : cases) {
+    CPickerDate d{1, 1, 1};
+    EXPECT_EQ(ParsePickerDate(c.text, d), c.bOk) << c.text;
+    if (c.bOk) EXPECT_EQ(d, c.date) << c.text;
+    else EXPECT_EQ(d, (CPickerDate{1, 1, 1})) << c.text;
+  }
+}
+
+// An editor taller than a row: the rows it covers are scrolled into view, and at the
+// list's lower edge it moves up instead of being cut.
+TEST(EditorPlace, RowsCoveredAndTop) {
+  EXPECT_EQ(EditorLastRow(5, 19, 34, 50), 6);
+  EXPECT_EQ(EditorLastRow(5, 19, 19, 50), 5);
+  EXPECT_EQ(EditorLastRow(5, 19, 60, 50), 8);
+  EXPECT_EQ(EditorLastRow(49, 19, 34, 50), 49);  // the last row
+  EXPECT_EQ(EditorLastRow(5, 0, 34, 50), 5);
+  EXPECT_EQ(EditorTop(100, 34, 25, 244), 100);
+  EXPECT_EQ(EditorTop(216, 34, 25, 244), 210);
+  EXPECT_EQ(EditorTop(30, 300, 25, 244), 25);  // taller than the list: from its top
 }
 
 TEST(MainMenu, PromptsAndIds) {

@@ -12,7 +12,6 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/menu.h>
-#include <wx/datectrl.h>
 #include <wx/textctrl.h>
 #include <wx/timectrl.h>
 #include <wx/uiaction.h>
@@ -23,6 +22,7 @@
 #include "gui/wx_text_wx.h"
 #include "engine/exif.h"
 #include "mainwnd/main_menu.h"
+#include "mainwnd/my_date_picker_wx.h"
 #include "mainwnd/tagmira_dlg_wx.h"
 #include "tests/gui/gui_test_util.h"
 #include "tests/test_util.h"
@@ -42,7 +42,7 @@ T* FindChild(wxWindow* parent) {
 wxWindow* ShownEditor(CGesList* pList) {
   for (wxWindow* w : pList->GetChildren())
     if (w->IsShown() && (dynamic_cast<wxTextCtrl*>(w) || dynamic_cast<wxComboBox*>(w) ||
-                         FindChild<wxDatePickerCtrl>(w)))
+                         FindChild<CMyDatePicker>(w)))
       return w;
   return nullptr;
 }
@@ -219,17 +219,19 @@ TEST_F(EditingTest, EachEditorKindWritesItsValueAndTheSaveKeepsABackup) {
   EXPECT_EQ(Value(nDate), "2008:05:30 15:56:01");
   wxWindow* pDateDlg = ClickToEdit(nDate);
   ASSERT_TRUE(pDateDlg);
-  auto* pDate = FindChild<wxDatePickerCtrl>(pDateDlg);
+  auto* pDate = FindChild<CMyDatePicker>(pDateDlg);
   auto* pTime = FindChild<wxTimePickerCtrl>(pDateDlg);
   ASSERT_TRUE(pDate && pTime);
-  EXPECT_EQ(pDate->GetValue().Format(wxS("%Y-%m-%d")), wxS("2008-05-30"));
+  EXPECT_EQ(pDate->GetDateValue().Format(wxS("%Y-%m-%d")), wxS("2008-05-30"));
+  // Year, month, day, as a Japanese window writes them, whatever the process locale.
+  EXPECT_EQ(Utf8(pDate->GetValue()), "2008/05/30");
   EXPECT_EQ(pTime->GetValue().Format(wxS("%H:%M:%S")), wxS("15:56:01"));
   Screenshot("date_pickers");
   // Moving between the two pickers keeps the editor open.
   pTime->SetFocus();
   PumpEvents(100);
   EXPECT_TRUE(pDateDlg->IsShown());
-  pDate->SetValue(wxDateTime(3, wxDateTime::Feb, 1965));
+  pDate->SetDateValue(wxDateTime(3, wxDateTime::Feb, 1965));
   pTime->SetValue(wxDateTime(3, wxDateTime::Feb, 2000, 4, 5, 6));
   Wheel();  // commit before the wheel scrolls
   EXPECT_FALSE(pDateDlg->IsShown());
