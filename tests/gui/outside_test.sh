@@ -1,0 +1,93 @@
+#!/bin/bash
+# The main window driven from outside with xdotool, as a user would, on the display the
+# caller provides (run_gui_tests.sh): Escape in an open menu keeps the program running;
+# an edit followed by the open command asks about the unsaved change first.
+# usage: outside_test.sh BIN_DIR PHOTO
+set -u
+BIN=$1
+PHOTO=$2
+WORK=$(mktemp -d /tmp/tagmira-outside-XXXXXX)
+PID=
+cleanup() {
+  [ -n "$PID" ] && kill "$PID" 2>/dev/null && wait "$PID" 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  import -window root "$WORK/failure.png" 2>/dev/null && cp "$WORK/failure.png" /tmp/tagmira-outside-failure.png
+  exit 1
+}
+
+# A program folder of its own, so its settings file stays out of the build.
+for f in tagmira libtagmira_core.so libtagmira_gui.so help.html; do cp "$BIN/$f" "$WORK/"; done
+cp "$PHOTO" "$WORK/photo.jpg"
+cp "$PHOTO" "$WORK/other.jpg"
+chmod u+w "$WORK"/*.jpg
+ORIGINAL=$(md5sum < "$WORK/photo.jpg")
+
+# The visible window named exactly $1 ("" when there is none).
+window_named() {
+  for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+    [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && { echo "$w"; return; }
+  done
+}
+wait_window() {
+  for _ in $(seq 50); do
+    w=$(window_named "$1")
+    [ -n "$w" ] && { echo "$w"; return; }
+    sleep 0.1
+  done
+}
+alive() { kill -0 "$PID" 2>/dev/null; }
+
+(cd "$WORK" && exec ./tagmira photo.jpg) 2>/dev/null &
+PID=$!
+MAIN=$(wait_window "Tagmira")
+[ -n "$MAIN" ] || fail "the main window did not come up"
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$MAIN")"
+
+# Escape closes an open menu, not the program: the menu bar's first popup, then the
+# window's context menu (a right click beside the picture).
+xdotool mousemove $((X + 30)) $((Y + 10)) click 1
+sleep 0.6
+xdotool key Escape
+sleep 0.8
+alive || fail "Escape in the open file menu ended the program"
+[ -n "$(window_named Tagmira)" ] || fail "the main window went with the menu"
+xdotool mousemove $((X + 300)) $((Y + 250)) click 1
+sleep 0.3
+xdotool mousemove $((X + 300)) $((Y + 250)) click 3
+sleep 0.6
+xdotool key Escape
+sleep 0.8
+alive || fail "Escape in the context menu ended the program"
+
+# An edit from the keyboard: the maker's row (the first entry), F2, a new text, then a
+# click into the information box writes it.
+xdotool mousemove $((X + 120)) $((Y + 320)) click 1
+sleep 0.8
+xdotool key F2
+sleep 0.5
+xdotool key ctrl+a
+xdotool type --delay 20 "Edited"
+sleep 0.2
+xdotool mousemove $((X + 400)) $((Y + 150)) click 1
+sleep 0.6
+[ -n "$(window_named 'Tagmira*')" ] || fail "the edit did not mark the window as changed"
+
+# The open command with an unsaved change: the question comes first; Escape there is
+# Cancel, which keeps the file and its change.
+xdotool key alt+f
+sleep 0.4
+xdotool key o
+QUESTION=$(wait_window "確認")
+[ -n "$QUESTION" ] || fail "opening another file did not ask about the unsaved change"
+xdotool key Escape
+sleep 0.6
+[ -z "$(window_named '確認')" ] || fail "Escape did not cancel the question"
+[ -n "$(window_named 'Tagmira*')" ] || fail "cancelling the question lost the change mark"
+alive || fail "the program ended"
+[ "$(md5sum < "$WORK/photo.jpg")" = "$ORIGINAL" ] || fail "the photo was written without being saved"
+echo "PASS"
