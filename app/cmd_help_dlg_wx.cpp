@@ -6,6 +6,7 @@
 #include <wx/stattext.h>
 
 #include "app/command_line.h"
+#include "gui/escape_close_wx.h"
 #include "gui/ui_shared_wx.h"
 #include "gui/ui_font_wx.h"
 #include "gui/wx_text_wx.h"
@@ -43,4 +44,5 @@ CCmdHelpDlg::CCmdHelpDlg(wxWindow* pParent)
   sz.IncTo(pTop->GetMinSize());
   SetClientSize(sz);
   CentreOnScreen();
+  CloseOnEscape(*this);
 }

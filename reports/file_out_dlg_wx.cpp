@@ -12,6 +12,7 @@
 
 #include "gui/abort_dlg_wx.h"
 #include "gui/choosers_wx.h"
+#include "gui/escape_close_wx.h"
 #include "gui/ui_font_wx.h"
 #include "gui/ui_shared_wx.h"
 #include "gui/wx_text_wx.h"
@@ -94,6 +95,7 @@ CFileOutDlg::CFileOutDlg(wxWindow* pParent, const CShownImage& shown)
   CreateControls();
   SetClientSize(ConvertDialogToPixels(wxSize(kDialogWidth, kDialogHeight)));
   CentreOnParent();
+  CloseOnEscape(*this);
   Bind(wxEVT_INIT_DIALOG, &CFileOutDlg::OnInitDialog, this);
 }
 

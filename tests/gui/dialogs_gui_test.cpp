@@ -69,7 +69,16 @@ ModalRun RunModal(const std::function<void()>& command, const std::function<void
       timer.CallAfter([] {});  // let the focus arrive before the key
       return;
     }
-    if (nTicks == 4) wxUIActionSimulator().Char(WXK_ESCAPE);
+    // Escape once the focus is there; again, as a user would, if the first one came too
+    // early for a larger window.
+    if (nTicks % 10 == 4) {
+      FocusTopLevel(pDlg);
+      // Where nothing in the dialog holds the focus yet, the first control takes it, as
+      // the user's click into the window would give it.
+      wxWindow* pFocus = wxWindow::FindFocus();
+      if (!pFocus || wxGetTopLevelParent(pFocus) != pDlg) pDlg->SetFocus();
+      wxUIActionSimulator().Char(WXK_ESCAPE);
+    }
     if (nTicks > 30) pDlg->EndModal(wxID_ABORT);
   });
   timer.Start(50);
@@ -126,7 +135,7 @@ TEST_F(DialogsTest, MenuItemsOpenTheirWindowsAndEscapeClosesThem) {
   struct Case {
     int nId;
     const char* caption;
-  } cases[] = {{kCmdSettings, "詳細設定"}, {kCmdAbout, "バージョン情報"}};
+  } cases[] = {{kCmdSettings, "詳細設定"}, {kCmdAbout, "バージョン情報"}, {kCmdFileOutput, "ファイル出力"}};
   for (const Case& c : cases) {
     ModalRun run = RunModal([&] { Command(c.nId); });
     EXPECT_EQ(run.strCaption, c.caption) << c.nId;
