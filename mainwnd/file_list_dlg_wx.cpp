@@ -2,10 +2,10 @@
 
 #include <wx/button.h>
 #include <wx/combobox.h>
-#include <wx/dirdlg.h>
 #include <wx/dnd.h>
 #include <wx/listctrl.h>
 
+#include "gui/choosers_wx.h"
 #include "gui/escape_close_wx.h"
 #include "gui/ui_font_wx.h"
 #include "gui/ui_shared_wx.h"
@@ -169,10 +169,9 @@ void CFileListDlg::OnFolderSelected(wxCommandEvent&) {
 
 void CFileListDlg::OnBrowse(wxCommandEvent&) {
   m_FileList->DeleteAllItems();
-  wxDirDialog dlg(this, Wx("リストへ取り込む画像のあるフォルダを選択して下さい"), m_cbFolder->GetValue(),
-                  wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
-  if (dlg.ShowModal() != wxID_OK) return;
-  AddFolder(Utf8(dlg.GetPath()));
+  const std::string strFolder =
+      ChooseFolder(this, "リストへ取り込む画像のあるフォルダを選択して下さい", Utf8(m_cbFolder->GetValue()));
+  if (!strFolder.empty()) AddFolder(strFolder);
 }
 
 void CFileListDlg::OnItemSelected(wxListEvent& event) {

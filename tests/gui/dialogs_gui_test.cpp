@@ -18,6 +18,7 @@
 #include <wx/uiaction.h>
 
 #include "app/tagmira_app_wx.h"
+#include "gui/choosers_wx.h"
 #include "gui/escape_close_wx.h"
 #include "gui/message_box_wx.h"
 #include "gui/ui_shared_wx.h"
@@ -298,10 +299,28 @@ TEST_F(DialogsTest, FileListWindow) {
   EXPECT_EQ(m_pDlg->Exif().GetFilePath(), photos.File("b.jpeg"));
   EXPECT_GT(m_pDlg->m_pList->GetItemCount(), 0);
 
+  // The "..." button's folder chooser, answered in its place.
+  static std::string s_strChosen;
+  static CChooserRequest s_request;
+  s_strChosen = photos.Path();
+  SetChooserHook([](const CChooserRequest& r) {
+    s_request = r;
+    return s_strChosen;
+  });
+  wxCommandEvent browse(wxEVT_BUTTON, kIdFileListBrowse);
+  browse.SetEventObject(pList->m_pBrowse);
+  pList->m_pBrowse->GetEventHandler()->ProcessEvent(browse);
+  SetChooserHook(nullptr);
+  EXPECT_EQ(s_request.kind, ChooserKind::kFolder);
+  EXPECT_EQ(s_request.strTitle, "リストへ取り込む画像のあるフォルダを選択して下さい");
+  EXPECT_EQ(s_request.strStart, photos.Path());
+  EXPECT_EQ(pList->m_cbFolder->GetCount(), 2u);
+  EXPECT_EQ(pList->m_FileList->GetItemCount(), 3);
+
   // A dropped file only empties the list; a dropped folder is listed.
   pList->DropItem(photos.File("a.JPG"));
   EXPECT_EQ(pList->m_FileList->GetItemCount(), 0);
-  EXPECT_EQ(pList->m_cbFolder->GetCount(), 1u);
+  EXPECT_EQ(pList->m_cbFolder->GetCount(), 2u);
   for (int i = 0; i < 10; ++i) pList->DropItem(photos.Path() + "/");
   EXPECT_EQ(pList->m_cbFolder->GetCount(), 10u);
   EXPECT_EQ(pList->m_FileList->GetItemCount(), 3);
