@@ -49,7 +49,8 @@ void BindEscape(wxTopLevelWindow& w, std::function<void()> onEscape) {
       return;
     }
     const bool bMenu = pState->nOpen > 0 || wxGetLocalTimeMillis() - pState->tClosed < kAfterMenuMs;
-    wxWindow* pFrom = wxDynamicCast(e.GetEventObject(), wxWindow);
+    // A key made up by the program itself names no window: it is the window's own.
+    wxWindow* pFrom = e.GetEventObject() ? wxDynamicCast(e.GetEventObject(), wxWindow) : pTop;
     if (bMenu || !CameFromWindow(pFrom, pTop)) {
       e.Skip();
       return;

@@ -136,8 +136,11 @@ TEST_F(DialogsTest, MenuItemsOpenTheirWindowsAndEscapeClosesThem) {
   struct Case {
     int nId;
     const char* caption;
-  } cases[] = {{kCmdSettings, "詳細設定"}, {kCmdAbout, "バージョン情報"}, {kCmdFileOutput, "ファイル出力"}};
+  } cases[] = {{kCmdSettings, "詳細設定"}, {kCmdAbout, "バージョン情報"}, {kCmdFileOutput, "ファイル出力"},
+               {kCmdImageView, "画像表示"}, {kCmdHistogram, "ヒストグラム"}, {kCmdMakerNote, "メーカーノート"}};
+  if (HaveCorpus()) m_pDlg->OpenImageFile(CorpusDir() + "/jpg/Canon_PowerShot_S40.jpg");  // with a maker note
   for (const Case& c : cases) {
+    if (!HaveCorpus() && (c.nId == kCmdImageView || c.nId == kCmdHistogram || c.nId == kCmdMakerNote)) continue;
     ModalRun run = RunModal([&] { Command(c.nId); });
     EXPECT_EQ(run.strCaption, c.caption) << c.nId;
     EXPECT_TRUE(run.bClosedByEscape) << c.nId;
