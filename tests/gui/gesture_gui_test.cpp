@@ -10,10 +10,12 @@
 #include "app/tagmira_app_wx.h"
 #include "gui/ui_shared_wx.h"
 #include "gui/wx_text_wx.h"
+#include "mainwnd/about_dlg_wx.h"
 #include "mainwnd/ges_track_wx.h"
 #include "mainwnd/tagmira_dlg_wx.h"
 #include "platform/settings.h"
 #include "tests/gui/gui_test_util.h"
+#include "tests/gui/modal_test_util.h"
 #include "tests/test_util.h"
 
 namespace {
@@ -156,4 +158,22 @@ TEST_F(GestureTest, DownAndUpScrollAPage) {
   MoveBy(at, 0, -60);
   Release();
   EXPECT_LT(m_pList->GetTopItem(), nTop);
+}
+
+// 下右上 opens the about box through the same handler as its menu item.
+TEST_F(GestureTest, DownRightUpOpensTheAboutBox) {
+  std::string strCaption;
+  WhenShown<CAboutDlg>([&](CAboutDlg& dlg) {
+    strCaption = Utf8(dlg.GetTitle());
+    dlg.EndModal(wxID_CANCEL);
+  });
+  wxPoint at = PressAtCentre();
+  MoveBy(at, 0, 60);
+  MoveBy(at, 60, 0);
+  MoveBy(at, 0, -60);
+  EXPECT_EQ(Pane(2), "バージョン情報");
+  Release();
+  PumpEvents(200);
+  EXPECT_FALSE(strCaption.empty());
+  EXPECT_EQ(Pane(2), "");
 }
