@@ -1,5 +1,8 @@
 #include "imaging/hist_dlg_wx.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/dcbuffer.h>
@@ -26,21 +29,36 @@ const CChannelRow kChannels[4] = {
     {"青", {0, 0, 255}},
 };
 
-// The plot with its scale labels, centred under the left frame line, the tick and the
-// right frame line.
-wxBitmap MakePlotBitmap(const uint8_t* pBars, CHistColour colour, const wxFont& font) {
+// The scale labels stand below the tick, clear of it, each centred under its mark (the
+// left frame line, the tick, the right frame line) and kept inside the plot box.
+constexpr int kLabelTop = kHistBaseY + 6;
+constexpr int kLabelMargin = 1;
+
+wxFont LabelFont(const wxWindow& wnd) {
+  wxFont font = wnd.GetFont();
+  font.SetPointSize(8);
+  return font;
+}
+
+// The plot at the box's client size: white ground, the backdrop at the top-left, the
+// labels under it.
+wxBitmap MakePlotBitmap(const uint8_t* pBars, CHistColour colour, const wxFont& font, wxSize szBox) {
   std::vector<uint8_t> rgb = DrawHistogramPlot(pBars, colour);
   wxImage img(kHistPlotW, kHistPlotH, false);
   memcpy(img.GetData(), rgb.data(), rgb.size());
-  wxBitmap bmp(img);
+  szBox.IncTo(wxSize(kHistPlotW, kHistPlotH));
+  wxBitmap bmp(szBox);
   wxMemoryDC dc(bmp);
+  dc.SetBackground(*wxWHITE_BRUSH);
+  dc.Clear();
+  dc.DrawBitmap(wxBitmap(img), 0, 0);
   dc.SetFont(font);
   dc.SetTextForeground(*wxBLACK);
   const std::pair<int, const char*> labels[] = {{kHistLeftX, "0"}, {kHistTickX, "128"}, {kHistRightX, "255"}};
   for (auto [x, psz] : labels) {
-    wxSize szText = dc.GetTextExtent(Wx(psz));
-    int nLeft = std::clamp(x - szText.x / 2, 0, kHistPlotW - szText.x);
-    dc.DrawText(Wx(psz), nLeft, kHistBaseY + 4);
+    const wxSize szText = dc.GetTextExtent(Wx(psz));
+    const int nLeft = std::clamp(x - szText.x / 2, kLabelMargin, szBox.x - szText.x - kLabelMargin);
+    dc.DrawText(Wx(psz), nLeft, kLabelTop);
   }
   dc.SelectObject(wxNullBitmap);
   return bmp;
@@ -53,9 +71,15 @@ CHistDlg::CHistDlg(wxWindow* pParent) : wxDialog(pParent, wxID_ANY, Wx("ヒス�
   SetBackgroundColour(BackColour());
   auto* pTop = new wxBoxSizer(wxVERTICAL);
   // The plot box is as big as the backdrop, or as the template's box when that is larger.
+  // Its client area holds the backdrop and the labels below it whole.
+  const wxFont labelFont = LabelFont(*this);
+  int nTextH = 0;
+  GetTextExtent(Wx("0128"), nullptr, &nTextH, nullptr, nullptr, &labelFont);
   wxSize szPlot = ConvertDialogToPixels(wxSize(153, 80));
-  szPlot.IncTo(wxSize(kHistPlotW, kHistPlotH));
-  m_pPlot = new wxWindow(this, kIdPlot, wxDefaultPosition, szPlot, wxBORDER_SIMPLE);
+  szPlot.IncTo(wxSize(kHistPlotW, std::max(kHistPlotH, kLabelTop + nTextH + kLabelMargin)));
+  m_pPlot = new wxWindow(this, kIdPlot, wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE);
+  m_pPlot->SetClientSize(szPlot);
+  m_pPlot->SetMinSize(m_pPlot->GetSize());
   m_pPlot->SetBackgroundStyle(wxBG_STYLE_PAINT);
   m_pPlot->SetOwnBackgroundColour(*wxWHITE);
   pTop->Add(m_pPlot, 0, wxALL, 7);
@@ -96,7 +120,6 @@ void CHistDlg::OnPaintPlot(wxPaintEvent&) {
   dc.Clear();
   int nSel = m_cbChannel->GetSelection();
   if (nSel < 0 || nSel > 3) nSel = 0;
-  wxFont font = GetFont();
-  font.SetPointSize(8);
-  dc.DrawBitmap(MakePlotBitmap(m_abyHist[nSel], kChannels[nSel].colour, font), 0, 0);
+  m_bmpPlot = MakePlotBitmap(m_abyHist[nSel], kChannels[nSel].colour, LabelFont(*this), m_pPlot->GetClientSize());
+  dc.DrawBitmap(m_bmpPlot, 0, 0);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include <wx/bitmap.h>
 #include <wx/dialog.h>
 
 #include "imaging/my_image.h"
@@ -22,6 +23,7 @@ class CHistDlg : public wxDialog {
   wxChoice* m_cbChannel = nullptr;   // "マスター", "赤", "緑", "青"
   uint8_t m_abyHist[4][256] = {};    // bar heights in percent: master, red, green, blue
   wxWindow* m_pPlot = nullptr;
+  wxBitmap m_bmpPlot;  // the plot as last painted, at the box's client size
 
  private:
   void OnPaintPlot(wxPaintEvent& event);

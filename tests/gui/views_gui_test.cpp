@@ -11,6 +11,7 @@
 #include "app/tagmira_app_wx.h"
 #include "gui/wx_text_wx.h"
 #include "imaging/hist_dlg_wx.h"
+#include "imaging/hist_plot.h"
 #include "imaging/my_image_wx.h"
 #include "imaging/preview_dlg_wx.h"
 #include "imaging/view_dlg_wx.h"
@@ -188,4 +189,41 @@ TEST_F(ViewsTest, HistogramOfTheFullSizePicture) {
   m_pDlg->OnHistogram();
   EXPECT_TRUE(bSeen);
   EXPECT_FALSE(m_pDlg->m_Image.IsReduced());
+}
+
+// The scale labels stand whole inside the plot box and below the tick: no ink on the
+// box's edge rows and columns, none beside the tick, and some under each mark.
+TEST_F(ViewsTest, HistogramLabelsAreWholeAndClearOfTheTick) {
+  m_pDlg->OpenImageFile(Corpus("Canon_40D.jpg"));
+  bool bSeen = false;
+  WhenShown<CHistDlg>([&](CHistDlg& dlg) {
+    bSeen = true;
+    dlg.m_pPlot->Refresh();
+    dlg.m_pPlot->Update();
+    wxYield();
+    ASSERT_TRUE(dlg.m_bmpPlot.IsOk());
+    const wxImage img = dlg.m_bmpPlot.ConvertToImage();
+    const int w = img.GetWidth(), h = img.GetHeight();
+    auto dark = [&](int x, int y) { return img.GetRed(x, y) + img.GetGreen(x, y) + img.GetBlue(x, y) < 3 * 160; };
+    for (int x = 0; x < w; ++x) EXPECT_FALSE(dark(x, h - 1)) << "bottom row, x " << x;
+    for (int y = kHistBaseY + 1; y < h; ++y) {
+      EXPECT_FALSE(dark(0, y)) << "left column, y " << y;
+      EXPECT_FALSE(dark(w - 1, y)) << "right column, y " << y;
+    }
+    for (int y = kHistBaseY + 1; y <= kHistBaseY + 4; ++y)
+      for (int x = 0; x < w; ++x) {
+        if (x == kHistTickX) continue;
+        EXPECT_FALSE(dark(x, y)) << "beside the tick at " << x << ", " << y;
+      }
+    for (int mark : {kHistLeftX, kHistTickX, kHistRightX}) {
+      int nInk = 0;
+      for (int y = kHistBaseY + 5; y < h; ++y)
+        for (int x = std::max(0, mark - 12); x < std::min(w, mark + 12); ++x) nInk += dark(x, y);
+      EXPECT_GT(nInk, 0) << "no label under " << mark;
+    }
+    Screenshot("histogram_labels");
+    PressEscape();
+  });
+  m_pDlg->OnHistogram();
+  EXPECT_TRUE(bSeen);
 }
