@@ -49,9 +49,17 @@ CAbortDlg::CAbortDlg(wxWindow* pParent)
   m_timer.SetOwner(this);
   Bind(wxEVT_TIMER, &CAbortDlg::OnTimer, this, m_timer.GetId());
   m_timer.Start(kFrameMs);
+  s_pCurrent = this;
 }
 
-CAbortDlg::~CAbortDlg() { m_timer.Stop(); }
+CAbortDlg::~CAbortDlg() {
+  m_timer.Stop();
+  if (s_pCurrent == this) s_pCurrent = nullptr;
+}
+
+CAbortDlg* CAbortDlg::s_pCurrent = nullptr;
+
+CAbortDlg* CAbortDlg::Current() { return s_pCurrent && s_pCurrent->IsShown() ? s_pCurrent : nullptr; }
 
 void CAbortDlg::OnAbort(wxCommandEvent&) { SetAbort(true); }
 

@@ -13,6 +13,10 @@ class CAbortDlg : public wxDialog {
   explicit CAbortDlg(wxWindow* pParent);
   ~CAbortDlg() override;
 
+  // The busy window on the screen, or null: message boxes stand over it while it is
+  // shown, so that a question of the walk does not hide it behind its owner.
+  static CAbortDlg* Current();
+
   // The animation's current frame (0 .. kFrames - 1); tests watch it move.
   int GetFrame() const { return m_nFrame; }
   static constexpr int kFrames = 12;
@@ -25,6 +29,7 @@ class CAbortDlg : public wxDialog {
   wxWindow* m_pAnimation = nullptr;
   wxTimer m_timer;
   int m_nFrame = 0;
+  static CAbortDlg* s_pCurrent;
 };
 
 enum AbortDlgId { kIdAbortButton = 1030, kIdAbortAnimation = 1031 };

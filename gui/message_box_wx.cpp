@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 #include <wx/window.h>
 
+#include "gui/abort_dlg_wx.h"
 #include "gui/app_art_wx.h"
 #include "gui/escape_close_wx.h"
 #include "gui/ui_font_wx.h"
@@ -74,10 +75,15 @@ class CMessageDlg : public wxDialog {
 
 }  // namespace
 
-int WxMessageHook(const std::string& strText, const std::string& strCaption, int nStyle) {
+wxWindow* MessageBoxOwner() {
+  if (wxWindow* pBusy = CAbortDlg::Current()) return pBusy;
   wxWindow* pParent = wxGetActiveWindow();
   if (!pParent && wxTheApp) pParent = wxTheApp->GetTopWindow();
-  CMessageDlg dlg(pParent, strText, strCaption, nStyle);
+  return pParent;
+}
+
+int WxMessageHook(const std::string& strText, const std::string& strCaption, int nStyle) {
+  CMessageDlg dlg(MessageBoxOwner(), strText, strCaption, nStyle);
   switch (dlg.ShowModal()) {
     case wxID_YES: return kIdYes;
     case wxID_NO: return kIdNo;

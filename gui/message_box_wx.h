@@ -3,6 +3,14 @@
 
 #include <string>
 
-// Shows a modal box with the caption, text, buttons and icon of nStyle, over the
-// active window; returns the answer (kIdOk, kIdCancel, kIdYes, kIdNo).
+class wxWindow;
+
+// Shows a modal box with the caption, text, buttons and icon of nStyle, over
+// MessageBoxOwner(); returns the answer (kIdOk, kIdCancel, kIdYes, kIdNo).
 int WxMessageHook(const std::string& strText, const std::string& strCaption, int nStyle);
+
+// The window a box stands over: the busy window while one is shown (a question of a
+// folder walk that stood over the walk's dialog would raise that dialog above the busy
+// window and leave it hidden, its cancel button out of reach), else the active window,
+// else the application's top window.
+wxWindow* MessageBoxOwner();

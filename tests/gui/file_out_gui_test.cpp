@@ -17,6 +17,7 @@
 #include "app/tagmira_app_wx.h"
 #include "gui/abort_dlg_wx.h"
 #include "gui/choosers_wx.h"
+#include "gui/message_box_wx.h"
 #include "gui/wx_text_wx.h"
 #include "platform/abort.h"
 #include "platform/message_box.h"
@@ -217,11 +218,14 @@ TEST_F(FileOutDlgTest, FolderOutputAndCancelOnTheBusyWindow) {
 
   // A whole run: one report per photo, the busy window up while it walks (and its
   // animation moving, as the walk dispatches events), the request clear afterwards.
+  // A question of the walk (an existing report) stands over the busy window, so that
+  // it does not raise the dialog above the busy window and leave that hidden.
   std::set<int> frames;
-  bool bBusyShown = true;
+  bool bBusyShown = true, bBoxesOverBusy = true;
   pDlg->m_out.m_fnProgress = [&](size_t nDone) {
     CAbortDlg* pBusy = pDlg->GetBusyWindow();
     bBusyShown = bBusyShown && pBusy && pBusy->IsShown();
+    bBoxesOverBusy = bBoxesOverBusy && pBusy && MessageBoxOwner() == pBusy;
     if (pBusy) frames.insert(pBusy->GetFrame());
     if (nDone <= 8) wxMilliSleep(40);  // a few animation frames long
   };
@@ -229,8 +233,10 @@ TEST_F(FileOutDlgTest, FolderOutputAndCancelOnTheBusyWindow) {
   pDlg->OnCreate();
   EXPECT_EQ(FileCount(out), size_t(kPhotos));
   EXPECT_TRUE(bBusyShown);
+  EXPECT_TRUE(bBoxesOverBusy);
   EXPECT_GT(frames.size(), 1u);
   EXPECT_EQ(pDlg->GetBusyWindow(), nullptr);
+  EXPECT_EQ(CAbortDlg::Current(), nullptr);  // the done question stands over the dialog again
   EXPECT_TRUE(pDlg->IsEnabled());
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(Messages()[0].strText, "ファイルを作成しました。\r\n\r\n今すぐフォルダを開きますか？");
