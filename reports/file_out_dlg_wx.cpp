@@ -266,10 +266,14 @@ void CFileOutDlg::OnDropToEdit(int nEditId, const std::vector<std::string>& item
 
 void CFileOutDlg::OnCreate() {
   ReadControls();
-  // The whole dialog rests while it works, and comes back on every way out.
+  // The whole dialog rests while it works, and comes back on every way out. Resting
+  // takes the keyboard focus away; it goes back to where it was (else to the button).
+  wxWindow* pFocus = FindFocus();
   Disable();
   RunCreate(m_out, *this, m_shown);
   Enable();
+  if (!pFocus || !IsDescendant(pFocus) || !pFocus->IsEnabled()) pFocus = FindWindow(kIdCreate);
+  pFocus->SetFocus();
 }
 
 std::string CFileOutDlg::ChooseOutputFolder(const std::string& strStart) {

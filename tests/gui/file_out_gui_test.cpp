@@ -358,3 +358,24 @@ TEST_F(FileOutDlgTest, SaveChooserCompletesTheExtension) {
   }
   EXPECT_EQ(g_requests.back().strFilter, "CSVファイル (*.csv)|*.csv");
 }
+
+// The dialog rests while "作成(&R)" works; afterwards the keyboard is back where it was,
+// so Escape and the mnemonics still reach the dialog.
+TEST_F(FileOutDlgTest, CreateGivesTheFocusBack) {
+  const std::string photo = MakeTree(1) + "/p0.jpg";
+  WriteSetting(setting::kOutSource, 1);
+  WriteSetting(setting::kOutFile, photo);
+  CFileOutDlg* pDlg = Open(false);
+  wxWindow* pCreate = pDlg->FindWindow(kIdCreate);
+  pCreate->SetFocus();
+  PumpEvents(30);
+  ASSERT_EQ(wxWindow::FindFocus(), pCreate);
+  g_strChooserAnswer = m_dir.File("one.txt");
+  QueueAnswers({int(kIdNo)});
+  pDlg->OnCreate();
+  PumpEvents(30);
+  EXPECT_TRUE(fs::exists(m_dir.File("one.txt")));
+  EXPECT_TRUE(pDlg->IsEnabled());
+  EXPECT_EQ(wxWindow::FindFocus(), pCreate);
+  Close(pDlg);
+}
