@@ -160,7 +160,10 @@ void CTagmiraDlg::OnFileNew() {
 void CTagmiraDlg::OnFileSave() {
   InitCommands();
   if (m_pList) m_pList->EndValueEditor(true);
-  m_pCommands->Commands().OverwriteSave();
+  if (!m_pCommands->Commands().OverwriteSave()) return;
+  // The file's size and times changed with the save: the information block shows them.
+  ShowTableFile(m_table, Exif().GetFilePath(), Exif().IsBigEndian());
+  ShowInfoBlock();
 }
 
 void CTagmiraDlg::OnFileSaveAs() {

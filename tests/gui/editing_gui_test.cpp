@@ -18,6 +18,7 @@
 
 #include "platform/message_box.h"
 #include "platform/settings.h"
+#include "platform/str_format.h"
 #include "app/tagmira_app_wx.h"
 #include "gui/wx_text_wx.h"
 #include "engine/exif.h"
@@ -256,6 +257,11 @@ TEST_F(EditingTest, EachEditorKindWritesItsValueAndTheSaveKeepsABackup) {
   EXPECT_EQ(Messages()[1].strText, "上書き保存しました。");
   EXPECT_EQ(Utf8(m_pDlg->GetTitle()), "Tagmira");
   EXPECT_EQ(ReadBytes(m_strPath + ".bak"), m_strOriginal);
+  // The information block shows the saved file, not the one before the save.
+  ASSERT_NE(ReadBytes(m_strPath).size(), m_strOriginal.size());
+  EXPECT_NE(Utf8(m_pDlg->m_pInfoBox->GetValue()).find(FormatFileSize(ReadBytes(m_strPath).size()) + " バイト"),
+            std::string::npos)
+      << Utf8(m_pDlg->m_pInfoBox->GetValue());
   CMyExif saved = Reload(m_strPath);
   EXPECT_EQ(saved.GetTagValueText(kIfd0, 0x010F), "abc");
   EXPECT_EQ(saved.GetTagValueText(kIfdExif, 0x9003), "1965:02:03 04:05:06");
