@@ -1,5 +1,7 @@
 #include "app/cmd_help_dlg_wx.h"
 
+#include <iterator>
+
 #include <wx/button.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -11,9 +13,11 @@
 #include "gui/ui_font_wx.h"
 #include "gui/wx_text_wx.h"
 
-// Caption ids 1058 to 1064, syntax ids 1065 to 1071.
+// Caption ids 1058 to 1064, syntax ids 1065 to 1071 for the first seven lines; the
+// lines after them have no fixed ids.
 constexpr int kIdFirstCaption = 1058;
 constexpr int kIdFirstSyntax = 1065;
+constexpr int kNumberedLines = 7;
 
 CCmdHelpDlg::CCmdHelpDlg(wxWindow* pParent)
     : wxDialog(pParent, wxID_ANY, Wx("コマンドライン　オプション　一覧")) {
@@ -23,10 +27,11 @@ CCmdHelpDlg::CCmdHelpDlg(wxWindow* pParent)
   auto* pFrame = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN);
   pFrame->SetBackgroundColour(BackColour());
   auto* pLines = new wxBoxSizer(wxVERTICAL);
-  for (int i = 0; i < 7; ++i) {
-    auto* pCaption = new wxStaticText(pFrame, kIdFirstCaption + i, Wx(kCmdHelpLines[i].pszCaption));
+  for (int i = 0; i < static_cast<int>(std::size(kCmdHelpLines)); ++i) {
+    const bool bNumbered = i < kNumberedLines;
+    auto* pCaption = new wxStaticText(pFrame, bNumbered ? kIdFirstCaption + i : wxID_ANY, Wx(kCmdHelpLines[i].pszCaption));
     pCaption->SetForegroundColour(wxColour(255, 0, 0));
-    auto* pSyntax = new wxStaticText(pFrame, kIdFirstSyntax + i, Wx(kCmdHelpLines[i].pszSyntax));
+    auto* pSyntax = new wxStaticText(pFrame, bNumbered ? kIdFirstSyntax + i : wxID_ANY, Wx(kCmdHelpLines[i].pszSyntax));
     pSyntax->SetForegroundColour(wxColour(0, 0, 100));
     pLines->Add(pCaption, 0, wxLEFT | wxRIGHT | wxTOP, ConvertDialogToPixels(wxSize(6, 0)).x);
     pLines->Add(pSyntax, 0, wxLEFT | wxRIGHT, ConvertDialogToPixels(wxSize(14, 0)).x);

@@ -1,5 +1,6 @@
 // The command-line jobs: reports (-ot, -oh, -oht, -oc, -od), the tag write (-w), the
-// option list (-? and --help) and --version. A job never touches the display.
+// batch date run (-bd), the option list (-? and --help) and --version. A job never
+// touches the display.
 #pragma once
 
 #include <string>
@@ -17,11 +18,18 @@ int DispatchCommandLine(const std::vector<std::string>& args, bool bHaveDisplay)
 // The jobs; true when the job did its work.
 bool RunReportJob(int nKind, const std::vector<std::string>& args);
 bool RunTagWriteJob(const std::vector<std::string>& args);
+// -bd: true when every JPEG the run counted was saved.
+bool RunBatchDateJob(const std::vector<std::string>& args);
+
+// The arguments of -bd as a run's options; false with a one-line reason when one of
+// them cannot be used (nothing has been touched then).
+struct CBatOptions;
+bool ParseBatchDateArgs(const std::vector<std::string>& args, CBatOptions& options, std::string& strError);
 
 // The option list, as the help dialog shows it: pairs of caption and syntax.
 struct CmdHelpLine {
   const char* pszCaption;
   const char* pszSyntax;
 };
-extern const CmdHelpLine kCmdHelpLines[7];
+extern const CmdHelpLine kCmdHelpLines[8];
 std::string CommandLineHelpText();

@@ -44,6 +44,10 @@ std::string FormatExifDateTime(time_t date, time_t time) {
   struct tm d {}, t {};
   localtime_r(&date, &d);
   localtime_r(&time, &t);
+  return FormatExifDateTime(d, t);
+}
+
+std::string FormatExifDateTime(const struct tm& d, const struct tm& t) {
   return StrFormat("%04d:%02d:%02d %02d:%02d:%02d", d.tm_year + 1900, d.tm_mon + 1, d.tm_mday, t.tm_hour, t.tm_min,
                    t.tm_sec);
 }

@@ -23,3 +23,5 @@ std::string FormatFileTime(time_t t);
 // The Exif date text "%04d:%02d:%02d %02d:%02d:%02d": the date of the first value, the
 // time of the second (local time).
 std::string FormatExifDateTime(time_t date, time_t time);
+// The same from broken-down values (any year the fields hold, before 1970 too).
+std::string FormatExifDateTime(const struct tm& date, const struct tm& time);
