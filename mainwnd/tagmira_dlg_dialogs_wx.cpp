@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "batch/bat_dlg_wx.h"
 #include "engine/exif.h"
 #include "imaging/hist_dlg_wx.h"
 #include "imaging/view_dlg_wx.h"
@@ -42,7 +43,10 @@ void CTagmiraDlg::OnFileOutput() {
   dlg.m_out.m_bImageLoaded = GetRowCount() > 0;
   dlg.ShowModal();
 }
-void CTagmiraDlg::OnBatch() {}
+void CTagmiraDlg::OnBatch() {
+  CBatDlg dlg(this);
+  dlg.ShowModal();
+}
 // The switches take effect at once; the window writes them when it closes.
 void CTagmiraDlg::OnSettings() {
   CSetDlg dlg(this);

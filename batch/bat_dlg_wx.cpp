@@ -1,0 +1,302 @@
+#include "batch/bat_dlg_wx.h"
+
+#include <ctime>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/datectrl.h>
+#include <wx/dirdlg.h>
+#include <wx/dnd.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timectrl.h>
+#include <wx/tooltip.h>
+
+#include "gui/ui_font_wx.h"
+#include "gui/ui_shared_wx.h"
+#include "gui/wx_text_wx.h"
+#include "platform/abort.h"
+#include "platform/message_box.h"
+#include "platform/paths.h"
+#include "platform/settings_keys.h"
+#include "platform/str_format.h"
+
+namespace {
+
+// One row per date: its check box text and the tips of its three controls.
+struct CBatValueTexts {
+  const char* pszCheck;
+  const char* pszCheckTip;
+  const char* pszDateTip;
+  const char* pszTimeTip;
+};
+constexpr CBatValueTexts kValueTexts[kBatValueCount] = {
+    {"撮影日時(&T)", "撮影日時を変更する場合にチェックしてください", "変更したい撮影日時の年月日を設定してください",
+     "変更したい撮影日時の時間を設定してください"},
+    {"ファイル変更日時(&M)", "ファイル変更日時を変更する場合にチェックしてください",
+     "変更したいファイル変更日時の年月日を設定してください", "変更したいファイル変更日時の時間を設定してください"},
+    {"デジタルデータの作成日時(&D)", "デジタルデータ作成日時を変更する場合にチェックしてください",
+     "変更したいデジタルデータ作成日時の年月日を設定してください",
+     "変更したいデジタルデータ作成日時の時間を設定してください"},
+};
+
+const CSettingKey* const kCheckKeys[kBatValueCount] = {&setting::kBatShot, &setting::kBatChanged,
+                                                       &setting::kBatDigitized};
+
+// A dropped item goes into the folder edit only when it is exactly one existing folder.
+class CFolderDropTarget : public wxFileDropTarget {
+ public:
+  explicit CFolderDropTarget(wxTextCtrl* pEdit) : m_pEdit(pEdit) {}
+  bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) override {
+    if (files.size() != 1 || ClassifyPath(Utf8(files[0])) != 1) return false;
+    m_pEdit->SetValue(files[0]);
+    return true;
+  }
+
+ private:
+  wxTextCtrl* m_pEdit;
+};
+
+std::tm TmOf(const wxDateTime& dt) {
+  const wxDateTime::Tm t = dt.GetTm();
+  std::tm tm{};
+  tm.tm_year = t.year - 1900;
+  tm.tm_mon = t.mon;
+  tm.tm_mday = t.mday;
+  tm.tm_hour = t.hour;
+  tm.tm_min = t.min;
+  tm.tm_sec = t.sec;
+  return tm;
+}
+
+}  // namespace
+
+CBatDlg::CBatDlg(wxWindow* pParent) : wxDialog(pParent, wxID_ANY, Wx("バッチ処理")) {
+  int anStored[kBatValueCount];
+  for (int i = 0; i < kBatValueCount; ++i) anStored[i] = GetSettingInt(*kCheckKeys[i]);
+  BatChoiceFromSettings(anStored, m_bChange);
+  m_bSubFolders = GetSettingInt(setting::kBatSubFolder) != 0;
+  m_bAddMissing = GetSettingInt(setting::kBatAddMissing) != 0;
+  m_strFolder = GetSettingString(setting::kBatFolder);
+
+  SetFont(MakeUiFont(9, kFacePGothic));
+  SetBackgroundColour(BackColour());
+  CreateControls();
+  SetToolTips();
+  ApplyCheckRule(-1);
+  m_edtLog->SetValue(Wx("ここに処理のログが表示されます。"));
+  SetEscapeId(kIdBatClose);
+  Bind(wxEVT_CLOSE_WINDOW, &CBatDlg::OnClose, this);
+  CentreOnParent();
+}
+
+CBatDlg::~CBatDlg() {
+  ReadControls();
+  for (int i = 0; i < kBatValueCount; ++i) WriteSetting(*kCheckKeys[i], m_bChange[i] ? 1 : 0);
+  WriteSetting(setting::kBatSubFolder, m_bSubFolders ? 1 : 0);
+  WriteSetting(setting::kBatAddMissing, m_bAddMissing ? 1 : 0);
+  WriteSetting(setting::kBatFolder, m_strFolder);
+}
+
+void CBatDlg::CreateControls() {
+  const int nGap = ConvertDialogToPixels(wxSize(4, 0)).x;
+  auto* pTop = new wxBoxSizer(wxVERTICAL);
+
+  auto* pItems = new wxStaticBoxSizer(wxVERTICAL, this, Wx("処理項目"));
+  auto* pGrid = new wxFlexGridSizer(3, nGap, nGap);
+  pGrid->AddGrowableCol(0);
+  for (int i = 0; i < kBatValueCount; ++i) {
+    m_pChange[i] = new wxCheckBox(pItems->GetStaticBox(), kIdBatCheckShot + i, Wx(kValueTexts[i].pszCheck));
+    m_pChange[i]->SetValue(m_bChange[i]);
+    m_ctlDate[i] = new wxDatePickerCtrl(pItems->GetStaticBox(), kIdBatDateShot + 2 * i, wxDefaultDateTime,
+                                        wxDefaultPosition, wxDefaultSize, wxDP_DROPDOWN | wxDP_SHOWCENTURY);
+    m_ctlTime[i] = new wxTimePickerCtrl(pItems->GetStaticBox(), kIdBatDateShot + 2 * i + 1);
+    pGrid->Add(m_pChange[i], 0, wxALIGN_CENTER_VERTICAL);
+    pGrid->Add(m_ctlDate[i], 0, wxALIGN_CENTER_VERTICAL);
+    pGrid->Add(m_ctlTime[i], 0, wxALIGN_CENTER_VERTICAL);
+    m_pChange[i]->Bind(wxEVT_CHECKBOX, &CBatDlg::OnCheck, this);
+  }
+  pItems->Add(pGrid, 0, wxEXPAND | wxALL, nGap);
+  pTop->Add(pItems, 0, wxEXPAND | wxALL, nGap);
+
+  auto* pFolderBox = new wxStaticBoxSizer(wxHORIZONTAL, this, Wx("対象フォルダ"));
+  m_pFolder = new wxTextCtrl(pFolderBox->GetStaticBox(), kIdBatFolder, Wx(m_strFolder));
+  m_pFolder->SetDropTarget(new CFolderDropTarget(m_pFolder));
+  m_pBrowse = new wxButton(pFolderBox->GetStaticBox(), kIdBatBrowse, Wx("..."), wxDefaultPosition,
+                           wxSize(ConvertDialogToPixels(wxSize(20, 0)).x, -1));
+  m_pBrowse->SetDefault();
+  m_pBrowse->Bind(wxEVT_BUTTON, &CBatDlg::OnBrowse, this);
+  pFolderBox->Add(m_pFolder, 1, wxALIGN_CENTER_VERTICAL | wxALL, nGap);
+  pFolderBox->Add(m_pBrowse, 0, wxALIGN_CENTER_VERTICAL | wxALL, nGap);
+  pTop->Add(pFolderBox, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, nGap);
+
+  auto* pOptions = new wxStaticBoxSizer(wxHORIZONTAL, this, Wx("各種設定"));
+  m_pSubFolders = new wxCheckBox(pOptions->GetStaticBox(), kIdBatSubFolders, Wx("サブフォルダも含める(&S)"));
+  m_pSubFolders->SetValue(m_bSubFolders);
+  m_pAddMissing = new wxCheckBox(pOptions->GetStaticBox(), kIdBatAddMissing, Wx("項目がない場合は追加(&N)"));
+  m_pAddMissing->SetValue(m_bAddMissing);
+  pOptions->Add(m_pSubFolders, 0, wxALL, nGap);
+  pOptions->Add(m_pAddMissing, 0, wxALL, nGap);
+  pTop->Add(pOptions, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, nGap);
+
+  auto* pRun = new wxStaticBoxSizer(wxVERTICAL, this, Wx("実行"));
+  auto* pRunRow = new wxBoxSizer(wxHORIZONTAL);
+  m_pStart = new wxButton(pRun->GetStaticBox(), kIdBatStart, Wx("開始(&R)"));
+  m_pStart->Bind(wxEVT_BUTTON, &CBatDlg::OnStart, this);
+  m_pAbort = new wxButton(pRun->GetStaticBox(), kIdBatAbort, Wx("中止(&A)"));
+  m_pAbort->Bind(wxEVT_BUTTON, &CBatDlg::OnAbort, this);
+  m_pAbort->Disable();
+  const int nCountWidth = ConvertDialogToPixels(wxSize(40, 0)).x;
+  m_stcDone = new wxStaticText(pRun->GetStaticBox(), kIdBatDone, Wx("0"), wxDefaultPosition, wxSize(nCountWidth, -1),
+                               wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
+  m_stcTotal = new wxStaticText(pRun->GetStaticBox(), kIdBatTotal, Wx("/ 0"), wxDefaultPosition,
+                                wxSize(nCountWidth, -1), wxST_NO_AUTORESIZE);
+  pRunRow->Add(m_pStart, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, nGap);
+  pRunRow->Add(m_pAbort, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, nGap);
+  pRunRow->AddStretchSpacer();
+  pRunRow->Add(m_stcDone, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, nGap);
+  pRunRow->Add(m_stcTotal, 0, wxALIGN_CENTER_VERTICAL);
+  m_edtLog = new wxTextCtrl(pRun->GetStaticBox(), kIdBatLog, wxEmptyString, wxDefaultPosition,
+                            ConvertDialogToPixels(wxSize(220, 90)),
+                            wxTE_MULTILINE | wxTE_READONLY | wxHSCROLL | wxTE_DONTWRAP);
+  pRun->Add(pRunRow, 0, wxEXPAND | wxALL, nGap);
+  pRun->Add(m_edtLog, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, nGap);
+  pTop->Add(pRun, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, nGap);
+
+  m_pClose = new wxButton(this, kIdBatClose, Wx("閉じる(&Q)"));
+  m_pClose->Bind(wxEVT_BUTTON, &CBatDlg::OnCloseButton, this);
+  pTop->Add(m_pClose, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, nGap);
+  SetSizerAndFit(pTop);
+}
+
+void CBatDlg::SetToolTips() {
+  wxToolTip::SetDelay(900);
+  for (int i = 0; i < kBatValueCount; ++i) {
+    m_pChange[i]->SetToolTip(Wx(kValueTexts[i].pszCheckTip));
+    m_ctlDate[i]->SetToolTip(Wx(kValueTexts[i].pszDateTip));
+    m_ctlTime[i]->SetToolTip(Wx(kValueTexts[i].pszTimeTip));
+  }
+  m_pFolder->SetToolTip(Wx("処理したいファイルが入っているフォルダを入力してください"));
+  m_pBrowse->SetToolTip(Wx("フォルダ選択ダイアログが表示されます"));
+  m_pSubFolders->SetToolTip(Wx("サブフォルダも含める場合にチェックしてください"));
+  m_pAddMissing->SetToolTip(Wx("項目がなかった場合に項目を追加する場合にチェックしてください"));
+  m_pStart->SetToolTip(Wx("現在の設定で処理を始めます"));
+  m_pAbort->SetToolTip(Wx("処理を中止する場合に押してください"));
+  m_pClose->SetToolTip(Wx("このダイアログを閉じます"));
+}
+
+// nClicked: the box just clicked, or -1 when the window opens.
+void CBatDlg::ApplyCheckRule(int nClicked) {
+  bool abChange[kBatValueCount];
+  for (int i = 0; i < kBatValueCount; ++i) abChange[i] = m_pChange[i]->GetValue();
+  if (ApplyBatCheckRule(abChange, nClicked)) m_pChange[nClicked]->SetValue(true);
+  for (int i = 0; i < kBatValueCount; ++i) {
+    m_ctlDate[i]->Enable(abChange[i]);
+    m_ctlTime[i]->Enable(abChange[i]);
+  }
+}
+
+void CBatDlg::OnCheck(wxCommandEvent& event) { ApplyCheckRule(event.GetId() - kIdBatCheckShot); }
+
+void CBatDlg::ReadControls() {
+  for (int i = 0; i < kBatValueCount; ++i) m_bChange[i] = m_pChange[i]->GetValue();
+  m_bSubFolders = m_pSubFolders->GetValue();
+  m_bAddMissing = m_pAddMissing->GetValue();
+  m_strFolder = Utf8(m_pFolder->GetValue());
+}
+
+void CBatDlg::OnBrowse(wxCommandEvent&) {
+  wxDirDialog dlg(this, Wx("バッチ処理するフォルダを選択して下さい。"), m_pFolder->GetValue(),
+                  (wxDD_DEFAULT_STYLE & ~wxDD_NEW_DIR_BUTTON) | wxDD_DIR_MUST_EXIST);
+  if (dlg.ShowModal() == wxID_OK) m_pFolder->SetValue(dlg.GetPath());
+}
+
+// The controls from the browse button to the close button are off while a run goes
+// on; only the cancel button is on.
+void CBatDlg::EnableForRun(bool bRunning) {
+  for (int i = 0; i < kBatValueCount; ++i) m_pChange[i]->Enable(!bRunning);
+  for (wxWindow* p : {static_cast<wxWindow*>(m_pFolder), static_cast<wxWindow*>(m_pBrowse),
+                      static_cast<wxWindow*>(m_pSubFolders), static_cast<wxWindow*>(m_pAddMissing),
+                      static_cast<wxWindow*>(m_pStart), static_cast<wxWindow*>(m_pClose)})
+    p->Enable(!bRunning);
+  if (bRunning) {
+    for (int i = 0; i < kBatValueCount; ++i) {
+      m_ctlDate[i]->Disable();
+      m_ctlTime[i]->Disable();
+    }
+  } else {
+    ApplyCheckRule(-1);
+  }
+  m_pAbort->Enable(bRunning);
+}
+
+CBatOptions CBatDlg::MakeOptions() const {
+  CBatOptions o;
+  o.m_strFolder = m_strFolder;
+  o.m_bSubFolders = m_bSubFolders;
+  o.m_bAddMissing = m_bAddMissing;
+  for (int i = 0; i < kBatValueCount; ++i) {
+    o.m_bChange[i] = m_bChange[i];
+    o.m_strDateText[i] = FormatExifDateTime(TmOf(m_ctlDate[i]->GetValue()), TmOf(m_ctlTime[i]->GetValue()));
+  }
+  return o;
+}
+
+void CBatDlg::OnStart(wxCommandEvent&) {
+  if (m_bRunning) return;
+  ReadControls();
+  if (m_strFolder.empty()) {
+    ShowError("フォルダ名が空欄です");
+    return;
+  }
+  m_bRunning = true;
+  wxToolTip::Enable(false);
+  EnableForRun(true);
+  m_edtLog->Clear();
+  m_nDone = m_nTotal = m_nProcessed = 0;
+
+  CBatRun run(MakeOptions());
+  run.Run(*this);
+  m_nDone = run.m_nDone;
+  m_nTotal = run.m_nTotal;
+  m_nProcessed = run.m_nProcessed;
+
+  EnableForRun(false);
+  wxToolTip::Enable(UiSwitches().m_bToolTips);
+  m_bRunning = false;
+}
+
+void CBatDlg::OnAbort(wxCommandEvent&) { SetAbort(true); }
+
+void CBatDlg::OnCloseButton(wxCommandEvent&) {
+  if (!m_bRunning) EndModal(wxID_CANCEL);
+}
+
+// The window stays while a run goes on: the run's loop is still on the stack.
+void CBatDlg::OnClose(wxCloseEvent& event) {
+  if (m_bRunning && event.CanVeto()) {
+    event.Veto();
+    return;
+  }
+  event.Skip();
+}
+
+void CBatDlg::AppendLog(const std::string& strLine, wxTextCtrl* pLog) {
+  pLog->AppendText(Wx(strLine + "\n"));
+  pLog->ShowPosition(pLog->GetLastPosition());
+}
+
+void CBatDlg::OnLogLine(const std::string& strLine) { AppendLog(strLine, m_edtLog); }
+
+void CBatDlg::OnCounted(int nTotal) {
+  m_nTotal = nTotal;
+  m_stcDone->SetLabel(Wx("0"));
+  m_stcTotal->SetLabel(Wx(StrFormat("/ %d", nTotal)));
+}
+
+void CBatDlg::OnFileDone(int nDone) {
+  m_nDone = nDone;
+  m_stcDone->SetLabel(Wx(StrFormat("%d", nDone)));
+}

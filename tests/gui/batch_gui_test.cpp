@@ -1,0 +1,213 @@
+// The batch window on the virtual display: its settings, the check-box rule on clicks,
+// the folder drop, and a run over a small temporary tree that fills the log and the
+// counters, keeps the controls off while it goes on and turns them back on.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/datectrl.h>
+#include <wx/dnd.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timectrl.h>
+
+#include "batch/bat_dlg_wx.h"
+#include "engine/exif.h"
+#include "gui/wx_text_wx.h"
+#include "platform/abort.h"
+#include "platform/safe_write.h"
+#include "platform/settings.h"
+#include "tests/exif_builder.h"
+#include "tests/gui/gui_test_util.h"
+#include "tests/test_util.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Photo(bool bWithShot) {
+  CExifBuilder b;
+  b.Ifd(kIfd0).Ascii(0x010F, "Maker").Ascii(0x0132, "2001:01:01 01:01:01");
+  if (bWithShot) b.Ifd(kIfdExif).Ascii(0x9003, "2001:01:01 01:01:01");
+  b.Ifd(kIfdExif).Ascii(0x9004, "2001:01:01 01:01:01");
+  return MakeJpeg(b.Block());
+}
+
+void Click(wxWindow* pControl) {
+  wxCommandEvent e(dynamic_cast<wxCheckBox*>(pControl) ? wxEVT_CHECKBOX : wxEVT_BUTTON, pControl->GetId());
+  e.SetEventObject(pControl);
+  if (auto* pBox = dynamic_cast<wxCheckBox*>(pControl)) e.SetInt(pBox->GetValue());
+  pControl->GetEventHandler()->ProcessEvent(e);
+}
+
+void WriteChecks(int a, int b, int c) {
+  WriteProfileInt("バッチ", "チェック1", a);
+  WriteProfileInt("バッチ", "チェック2", b);
+  WriteProfileInt("バッチ", "チェック3", c);
+}
+
+// What the pump saw while the run went on; it also presses "中止(&A)" when asked.
+CBatDlg* g_pDlg = nullptr;
+PumpHook g_realPump = nullptr;
+bool g_bSawRunning = false, g_bSawIdleControl = false, g_bPressAbort = false;
+// Holds the worker's rewrite (before its rename) until the button has been pressed,
+// so the press lands while a photo is on its worker.
+std::atomic<bool> g_bInSave{false}, g_bPressed{false};
+bool HoldSaveUntilPressed(const std::string&) {
+  g_bInSave = true;
+  while (!g_bPressed) std::this_thread::sleep_for(std::chrono::microseconds(100));
+  return true;
+}
+void WatchingPump() {
+  if (g_pDlg->IsRunning()) {
+    g_bSawRunning = true;
+    for (wxWindow* p : {static_cast<wxWindow*>(g_pDlg->m_pStart), static_cast<wxWindow*>(g_pDlg->m_pClose),
+                        static_cast<wxWindow*>(g_pDlg->m_pFolder), static_cast<wxWindow*>(g_pDlg->m_pChange[0]),
+                        static_cast<wxWindow*>(g_pDlg->m_ctlDate[0])})
+      if (p->IsEnabled()) g_bSawIdleControl = true;
+    if (!g_pDlg->m_pAbort->IsEnabled()) g_bSawIdleControl = true;
+    if (g_bPressAbort && g_bInSave && !g_bPressed) {
+      Click(g_pDlg->m_pAbort);
+      g_bPressed = true;
+    }
+  }
+  g_realPump();
+}
+
+}  // namespace
+
+TEST(BatDlg, SettingsAndTheCheckBoxRule) {
+  WriteChecks(0, 0, 0);
+  WriteProfileString("バッチ", "フォルダ名", "/srv/photos");
+  WriteProfileInt("バッチ", "サブフォルダ", 1);
+  WriteProfileInt("バッチ", "追加", 0);
+  {
+    CBatDlg dlg(nullptr);
+    EXPECT_EQ(Utf8(dlg.GetTitle()), "バッチ処理");
+    // Stored with none chosen: the first is turned on.
+    EXPECT_TRUE(dlg.m_pChange[0]->GetValue());
+    EXPECT_FALSE(dlg.m_pChange[1]->GetValue() || dlg.m_pChange[2]->GetValue());
+    EXPECT_TRUE(dlg.m_ctlDate[0]->IsEnabled() && dlg.m_ctlTime[0]->IsEnabled());
+    EXPECT_FALSE(dlg.m_ctlDate[1]->IsEnabled() || dlg.m_ctlTime[2]->IsEnabled());
+    EXPECT_EQ(Utf8(dlg.m_pFolder->GetValue()), "/srv/photos");
+    EXPECT_TRUE(dlg.m_pSubFolders->GetValue());
+    EXPECT_FALSE(dlg.m_pAddMissing->GetValue());
+    EXPECT_EQ(Utf8(dlg.m_edtLog->GetValue()), "ここに処理のログが表示されます。");
+    EXPECT_FALSE(dlg.m_pAbort->IsEnabled());
+    EXPECT_EQ(Utf8(dlg.m_pAbort->GetToolTipText()), "処理を中止する場合に押してください");
+
+    // Clicking the only chosen box off turns it on again.
+    dlg.m_pChange[0]->SetValue(false);
+    Click(dlg.m_pChange[0]);
+    EXPECT_TRUE(dlg.m_pChange[0]->GetValue());
+    // Another box on enables its pickers; then the first may go off.
+    dlg.m_pChange[2]->SetValue(true);
+    Click(dlg.m_pChange[2]);
+    dlg.m_pChange[0]->SetValue(false);
+    Click(dlg.m_pChange[0]);
+    EXPECT_FALSE(dlg.m_pChange[0]->GetValue());
+    EXPECT_FALSE(dlg.m_ctlDate[0]->IsEnabled());
+    EXPECT_TRUE(dlg.m_ctlDate[2]->IsEnabled() && dlg.m_ctlTime[2]->IsEnabled());
+
+    // A dropped folder goes in; a file or two items do not.
+    CTempDir dir;
+    WriteBytes(dir.File("a.jpg"), "x");
+    auto* pDrop = dynamic_cast<wxFileDropTarget*>(dlg.m_pFolder->GetDropTarget());
+    ASSERT_TRUE(pDrop);
+    wxArrayString two;
+    two.Add(Wx(dir.Path()));
+    two.Add(Wx(dir.Path()));
+    wxArrayString file;
+    file.Add(Wx(dir.File("a.jpg")));
+    wxArrayString folder;
+    folder.Add(Wx(dir.Path()));
+    EXPECT_FALSE(pDrop->OnDropFiles(0, 0, two));
+    EXPECT_FALSE(pDrop->OnDropFiles(0, 0, file));
+    EXPECT_EQ(Utf8(dlg.m_pFolder->GetValue()), "/srv/photos");
+    EXPECT_TRUE(pDrop->OnDropFiles(0, 0, folder));
+    EXPECT_EQ(Utf8(dlg.m_pFolder->GetValue()), dir.Path());
+    dlg.m_pFolder->SetValue(Wx("/srv/other"));
+    dlg.m_pAddMissing->SetValue(true);
+  }
+  // Written when the window goes.
+  EXPECT_EQ(GetProfileInt("バッチ", "チェック1", -1), 0);
+  EXPECT_EQ(GetProfileInt("バッチ", "チェック3", -1), 1);
+  EXPECT_EQ(GetProfileString("バッチ", "フォルダ名", ""), "/srv/other");
+  EXPECT_EQ(GetProfileInt("バッチ", "追加", -1), 1);
+  WriteChecks(1, 1, 1);
+}
+
+TEST(BatDlg, EmptyFolderIsAnError) {
+  CBatDlg dlg(nullptr);
+  dlg.m_pFolder->SetValue(wxString());
+  ClearMessages();
+  Click(dlg.m_pStart);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].strText, "フォルダ名が空欄です");
+  EXPECT_EQ(Messages()[0].strCaption, "エラー");
+  EXPECT_EQ(Utf8(dlg.m_edtLog->GetValue()), "ここに処理のログが表示されます。");
+}
+
+TEST(BatDlg, RunFillsTheLogAndTheCounters) {
+  CTempDir dir;
+  fs::create_directories(dir.File("sub"));
+  WriteBytes(dir.File("a.jpg"), Photo(true));
+  WriteBytes(dir.File("b.JPG"), Photo(false));
+  WriteBytes(dir.File("sub/c.jpeg"), Photo(true));
+  WriteBytes(dir.File("notes.txt"), "not a photo");
+  WriteChecks(1, 1, 1);
+
+  CBatDlg dlg(nullptr);
+  dlg.Show();
+  PumpEvents(50);
+  dlg.m_pFolder->SetValue(Wx(dir.Path() + "/"));
+  dlg.m_pSubFolders->SetValue(true);
+  dlg.m_pAddMissing->SetValue(false);
+  dlg.m_ctlDate[0]->SetValue(wxDateTime(16, wxDateTime::Dec, 2012));
+  dlg.m_ctlTime[0]->SetValue(wxDateTime(16, wxDateTime::Dec, 2012, 14, 9, 3));
+  // A date before 1970 is written as picked.
+  dlg.m_ctlDate[1]->SetValue(wxDateTime(3, wxDateTime::Feb, 1965));
+  dlg.m_ctlTime[1]->SetValue(wxDateTime(1, wxDateTime::Jan, 2000, 23, 59, 58));
+
+  g_pDlg = &dlg;
+  g_realPump = GetPumpHook();
+  g_bSawRunning = g_bSawIdleControl = g_bPressAbort = false;
+  SetPumpHook(&WatchingPump);
+  Click(dlg.m_pStart);
+  SetPumpHook(g_realPump);
+  PumpEvents(50);
+
+  EXPECT_TRUE(g_bSawRunning);
+  EXPECT_FALSE(g_bSawIdleControl);
+  EXPECT_FALSE(dlg.IsRunning());
+  EXPECT_EQ(Utf8(dlg.m_stcDone->GetLabel()), "3");
+  EXPECT_EQ(Utf8(dlg.m_stcTotal->GetLabel()), "/ 3");
+  EXPECT_EQ(Utf8(dlg.m_edtLog->GetValue()),
+            "撮影日時変更エラー　-　" + dir.File("b.JPG") + "\n\n処理結果\n3 個中 3 個処理しました。\n");
+  EXPECT_TRUE(dlg.m_pStart->IsEnabled() && dlg.m_pClose->IsEnabled() && dlg.m_pFolder->IsEnabled());
+  EXPECT_TRUE(dlg.m_ctlDate[0]->IsEnabled());
+  EXPECT_FALSE(dlg.m_pAbort->IsEnabled());
+
+  CMyExif exif;
+  ASSERT_EQ(exif.LoadFile(dir.File("sub/c.jpeg")), 0);
+  EXPECT_EQ(exif.GetTagValueText(kIfdExif, 0x9003).substr(0, 19), "2012:12:16 14:09:03");
+  EXPECT_EQ(exif.GetTagValueText(kIfd0, 0x0132).substr(0, 19), "1965:02:03 23:59:58");
+
+  // "中止(&A)" pressed during the first photo: the run ends after it.
+  g_bPressAbort = true;
+  SetReplaceFileHook(&HoldSaveUntilPressed);
+  SetPumpHook(&WatchingPump);
+  Click(dlg.m_pStart);
+  SetPumpHook(g_realPump);
+  SetReplaceFileHook(nullptr);
+  EXPECT_TRUE(g_bPressed);
+  EXPECT_EQ(Utf8(dlg.m_stcDone->GetLabel()), "1");
+  EXPECT_NE(Utf8(dlg.m_edtLog->GetValue()).find("3 個中 1 個処理しました。"), std::string::npos);
+  EXPECT_FALSE(IsAbortSet());
+  g_pDlg = nullptr;
+}
