@@ -13,6 +13,10 @@
 
 namespace {
 
+// Photos the job keeps on workers at once: enough for the file system to commit the
+// rewrites' flushes together; more only wait longer for the same disk.
+constexpr int kJobPhotosInFlight = 8;
+
 struct CDateOption {
   const char* pszName;  // with the "=" that ends it
   BatValue value;
@@ -105,6 +109,7 @@ bool RunBatchDateJob(const std::vector<std::string>& args) {
     return false;
   }
   CBatRun run(options);
+  run.SetPhotosInFlight(kJobPhotosInFlight);
   CStdoutView view;
   run.Run(view);
   fflush(stdout);

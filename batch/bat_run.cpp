@@ -59,8 +59,22 @@ class CWorkerMailbox {
 
 }  // namespace
 
+// One photo on its worker.
+struct CBatRun::CFlight {
+  std::string strPath;
+  CWorkerMailbox mailbox;
+  std::thread worker;
+};
+
 CBatRun::CBatRun(CBatOptions options) : m_options(std::move(options)) {
   m_options.m_strFolder = StripTrailingSeparators(m_options.m_strFolder);
+}
+
+// A run always finishes its photos before Process returns; this only guards the
+// threads should a view's call throw.
+CBatRun::~CBatRun() {
+  for (auto& f : m_flights)
+    if (f->worker.joinable()) f->worker.join();
 }
 
 void CBatRun::Run(CBatView& view) {
@@ -82,34 +96,48 @@ void CBatRun::Count() {
 void CBatRun::Process(CBatView& view) {
   WalkFolder(m_options.m_strFolder, m_options.m_bSubFolders, [&](const CWalkEntry& e) {
     if (e.bFolder || !HasJpegExtension(e.pszName)) return WalkNext::kContinue;
-    if (ProcessOnWorker(e.strPath, view)) ++m_nProcessed;
-    ++m_nDone;
-    view.OnFileDone(m_nDone);
+    if (!StartWorker(e.strPath)) {
+      // Its line comes after the lines of the photos before it.
+      while (!m_flights.empty()) FinishOldest(view);
+      view.OnLogLine("スレッド作成エラー　-　" + e.strPath);
+      view.OnFileDone(++m_nDone);
+      return WalkNext::kContinue;
+    }
+    while (static_cast<int>(m_flights.size()) >= m_nInFlight) FinishOldest(view);
     return WalkNext::kContinue;
   });
+  while (!m_flights.empty()) FinishOldest(view);
 }
 
-bool CBatRun::ProcessOnWorker(const std::string& strPath, CBatView& view) {
-  CWorkerMailbox mailbox;
-  std::thread worker;
+bool CBatRun::StartWorker(const std::string& strPath) {
+  auto flight = std::make_unique<CFlight>();
+  flight->strPath = strPath;
+  CFlight* f = flight.get();
   try {
-    worker = std::thread([this, &mailbox, strPath] {
-      bool bProcessed = ProcessBatFile(m_options, strPath, [&mailbox](const std::string& s) { mailbox.Post(s); });
-      mailbox.Finish(bProcessed);
+    f->worker = std::thread([this, f] {
+      bool bProcessed = ProcessBatFile(m_options, f->strPath, [f](const std::string& s) { f->mailbox.Post(s); });
+      f->mailbox.Finish(bProcessed);
     });
   } catch (const std::system_error&) {
-    view.OnLogLine("スレッド作成エラー　-　" + strPath);
     return false;
   }
+  m_flights.push_back(std::move(flight));
+  return true;
+}
+
+void CBatRun::FinishOldest(CBatView& view) {
+  CFlight& f = *m_flights.front();
   // One pending message between waits of at most 1 ms; the wait ends as soon as the
   // worker does.
   do {
     PumpOneMessage();
-    mailbox.Deliver(view);
-  } while (!mailbox.WaitEnded(1));
-  worker.join();
-  mailbox.Deliver(view);
-  return mailbox.Processed();
+    f.mailbox.Deliver(view);
+  } while (!f.mailbox.WaitEnded(1));
+  f.worker.join();
+  f.mailbox.Deliver(view);
+  if (f.mailbox.Processed()) ++m_nProcessed;
+  m_flights.pop_front();
+  view.OnFileDone(++m_nDone);
 }
 
 std::vector<std::string> CBatRun::ResultLines() const {

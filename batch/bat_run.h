@@ -1,16 +1,25 @@
 // A batch date run over a folder: the counting pass, then the processing pass, which
-// hands each photo to a worker thread of its own (never two at once) and waits for it
-// while it keeps turning the message pump, so a window stays responsive and its
-// cancel button is seen. Both the batch window and the command-line job drive it.
+// hands each photo to a worker thread of its own and waits for it while it keeps
+// turning the message pump, so a window stays responsive and its cancel button is
+// seen. Both the batch window and the command-line job drive it.
 //
-// The worker never calls the view: its log lines are queued and handed to the view on
-// the thread that runs the pass, in the order they were written, while it waits and
-// before the file's count moves on. A cancel request (platform/abort.h) ends the walk
-// before its next directory entry, so the current photo is always finished; the run
-// clears the request when it ends.
+// The window has one photo on a worker at a time: the walk looks at the next entry
+// only once the photo has ended. The command-line job lets a few photos overlap,
+// because each rewrite mostly waits for the disk to take the photo and the file system
+// commits several of those waits together; each photo still has its own thread and
+// engine object, and what the view sees is the same as one at a time would give.
+//
+// The workers never call the view: their log lines are queued and handed to the view
+// on the thread that runs the pass, photo by photo in walk order, in the order they
+// were written, before that photo's count moves on. A cancel request
+// (platform/abort.h) ends the walk before its next directory entry, so the photos on
+// workers are always finished; the run clears the request when it ends.
 #pragma once
 
+#include <deque>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "batch/bat_file.h"
@@ -30,6 +39,12 @@ class CBatRun {
  public:
   // Trailing "/" of the folder are removed.
   explicit CBatRun(CBatOptions options);
+  ~CBatRun();
+  CBatRun(const CBatRun&) = delete;
+  CBatRun& operator=(const CBatRun&) = delete;
+
+  // How many photos may be on workers at once (1, the window's way, unless set).
+  void SetPhotosInFlight(int n) { m_nInFlight = n < 1 ? 1 : n; }
 
   // Counts, processes, then logs the result lines and clears the cancel request.
   void Run(CBatView& view);
@@ -46,8 +61,14 @@ class CBatRun {
   int m_nProcessed = 0;  // photos saved
 
  private:
-  // Runs the photo on a worker thread and waits for it; false when it did not count.
-  bool ProcessOnWorker(const std::string& strPath, CBatView& view);
+  struct CFlight;
+  // Puts the photo on a worker thread; false when no thread could be made.
+  bool StartWorker(const std::string& strPath);
+  // Waits for the oldest photo on a worker (pumping), hands its lines to the view and
+  // counts it.
+  void FinishOldest(CBatView& view);
 
   CBatOptions m_options;
+  int m_nInFlight = 1;
+  std::deque<std::unique_ptr<CFlight>> m_flights;  // photos on workers, in walk order
 };

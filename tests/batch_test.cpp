@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -14,10 +13,12 @@
 #include "batch/bat_run.h"
 #include "engine/exif.h"
 #include "platform/abort.h"
+#include "platform/folder_walk.h"
 #include "platform/safe_write.h"
 #include "platform/settings.h"
 #include "tests/exif_builder.h"
 #include "tests/report_fixture.h"
+#include "tests/save_hold.h"
 #include "tests/test_util.h"
 
 namespace fs = std::filesystem;
@@ -193,9 +194,19 @@ TEST(BatFile, LogLinesCountAndDates) {
   }
 }
 
+// One photo on a worker at a time (the window) and several (the job) must look the same.
+class BatRunTest : public testing::TestWithParam<int> {
+ protected:
+  void Run(CBatRun& run, CBatView& view) {
+    run.SetPhotosInFlight(GetParam());
+    run.Run(view);
+  }
+};
+INSTANTIATE_TEST_SUITE_P(InFlight, BatRunTest, testing::Values(1, 3));
+
 // Only .jpg and .jpeg in any case are counted and opened; the log and the result
 // lines come on the thread that runs the passes; trailing "/" change nothing.
-TEST(BatRun, CountsJpegsAndReportsTheResult) {
+TEST_P(BatRunTest, CountsJpegsAndReportsTheResult) {
   CTempDir dir;
   WriteBytes(dir.File("a.JPG"), Photo(kAllDates));
   WriteBytes(dir.File("b.jpeg"), Photo(kNoShot));
@@ -208,7 +219,7 @@ TEST(BatRun, CountsJpegsAndReportsTheResult) {
     for (const char* name : {"a.JPG", "b.jpeg"}) WriteBytes(dir.File(name), Photo(name[0] == 'a' ? kAllDates : kNoShot));
     CBatRun run(Options(folder));
     CRecordingView view;
-    run.Run(view);
+    Run(run, view);
     EXPECT_EQ(view.m_nCounted, 2) << folder;
     EXPECT_EQ(run.m_nTotal, 2);
     EXPECT_EQ(run.m_nDone, 2);
@@ -229,33 +240,48 @@ TEST(BatRun, CountsJpegsAndReportsTheResult) {
   o.m_bSubFolders = true;
   CBatRun sub(o);
   CRecordingView view;
-  sub.Run(view);
+  Run(sub, view);
   EXPECT_EQ(sub.m_nTotal, 3);
   EXPECT_EQ(DatesOf(dir.File("sub/d.jpg"))[0], kShot);
   CBatRun none(Options(dir.File("missing")));
   CRecordingView noView;
-  none.Run(noView);
+  Run(none, noView);
   EXPECT_EQ(noView.m_lines.back(), "0 個中 0 個処理しました。");
+}
+
+// Photos that log lines come out photo by photo in walk order, each photo's lines in
+// the order it wrote them, however the workers overlap.
+TEST_P(BatRunTest, LogLinesInWalkOrder) {
+  CTempDir dir;
+  for (int i = 0; i < 12; ++i) WriteBytes(dir.File("p" + std::to_string(i) + ".jpg"), Photo(i % 3 ? kNoExifIfd : kNoShot));
+  std::vector<std::string> expected;
+  WalkFolder(dir.Path(), false, [&](const CWalkEntry& e) {
+    const bool bNoShot = std::stoi(e.pszName + 1) % 3 == 0;
+    expected.push_back("撮影日時変更エラー　-　" + e.strPath);
+    if (!bNoShot) expected.push_back("ファイル変更日時変更エラー　-　" + e.strPath);
+    if (!bNoShot) expected.push_back("デジタルデータ作成日時変更エラー　-　" + e.strPath);
+    return WalkNext::kContinue;
+  });
+  for (const char* s : {"", "処理結果", "12 個中 4 個処理しました。"}) expected.push_back(s);
+  CBatRun run(Options(dir.Path()));
+  CRecordingView view;
+  Run(run, view);
+  EXPECT_EQ(view.m_lines, expected);
+  EXPECT_EQ(view.m_done, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+  EXPECT_FALSE(view.m_bOtherThread);
 }
 
 namespace {
 
-// A cancel button pressed while a photo is on its worker: the worker's rewrite waits
-// (before its rename) until the waiting thread's pump has set the request.
-std::atomic<bool> g_bInSave{false}, g_bPressed{false};
-bool WaitForCancel(const std::string&) {
-  g_bInSave = true;
-  while (!g_bPressed) std::this_thread::sleep_for(std::chrono::microseconds(100));
-  return true;
-}
+// A cancel button pressed while the first photo is on its worker.
 void PressCancelDuringSave() {
-  if (g_bInSave && !g_bPressed) {
+  if (CSaveHold::IsHeld()) {
     SetAbort(true);
-    g_bPressed = true;
+    CSaveHold::Release();
   }
 }
 
-int g_nReplaces = 0;
+std::atomic<int> g_nReplaces{0};
 bool FailSecondReplace(const std::string&) { return ++g_nReplaces != 2; }
 
 }  // namespace
@@ -266,7 +292,8 @@ TEST(BatRun, CancelEndsAfterTheCurrentPhoto) {
   for (const char* name : {"p1.jpg", "p2.jpg", "p3.jpg"}) WriteBytes(dir.File(name), original);
   CBatRun run(Options(dir.Path()));
   CRecordingView view;
-  SetReplaceFileHook(&WaitForCancel);
+  CSaveHold::Arm();
+  SetReplaceFileHook(&CSaveHold::Hook);
   SetPumpHook(&PressCancelDuringSave);
   run.Run(view);
   SetPumpHook(nullptr);
@@ -291,7 +318,7 @@ TEST(BatRun, CancelEndsAfterTheCurrentPhoto) {
 
 // The second photo's rewrite fails just before its rename: that photo is left as it
 // was (no temporary file stays), its line is logged, and the run goes on.
-TEST(BatRun, FailedWriteInTheMiddleLeavesThatPhoto) {
+TEST_P(BatRunTest, FailedWriteInTheMiddleLeavesThatPhoto) {
   CTempDir dir;
   const std::string original = Photo(kAllDates);
   for (const char* name : {"p1.jpg", "p2.jpg", "p3.jpg"}) WriteBytes(dir.File(name), original);
@@ -299,7 +326,7 @@ TEST(BatRun, FailedWriteInTheMiddleLeavesThatPhoto) {
   SetReplaceFileHook(&FailSecondReplace);
   CBatRun run(Options(dir.Path()));
   CRecordingView view;
-  run.Run(view);
+  Run(run, view);
   SetReplaceFileHook(nullptr);
   EXPECT_EQ(run.m_nDone, 3);
   EXPECT_EQ(run.m_nProcessed, 2);

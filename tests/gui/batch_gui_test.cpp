@@ -3,10 +3,7 @@
 // counters, keeps the controls off while it goes on and turns them back on.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -24,6 +21,7 @@
 #include "platform/settings.h"
 #include "tests/exif_builder.h"
 #include "tests/gui/gui_test_util.h"
+#include "tests/save_hold.h"
 #include "tests/test_util.h"
 
 namespace fs = std::filesystem;
@@ -55,14 +53,6 @@ void WriteChecks(int a, int b, int c) {
 CBatDlg* g_pDlg = nullptr;
 PumpHook g_realPump = nullptr;
 bool g_bSawRunning = false, g_bSawIdleControl = false, g_bPressAbort = false;
-// Holds the worker's rewrite (before its rename) until the button has been pressed,
-// so the press lands while a photo is on its worker.
-std::atomic<bool> g_bInSave{false}, g_bPressed{false};
-bool HoldSaveUntilPressed(const std::string&) {
-  g_bInSave = true;
-  while (!g_bPressed) std::this_thread::sleep_for(std::chrono::microseconds(100));
-  return true;
-}
 void WatchingPump() {
   if (g_pDlg->IsRunning()) {
     g_bSawRunning = true;
@@ -71,9 +61,9 @@ void WatchingPump() {
                         static_cast<wxWindow*>(g_pDlg->m_ctlDate[0])})
       if (p->IsEnabled()) g_bSawIdleControl = true;
     if (!g_pDlg->m_pAbort->IsEnabled()) g_bSawIdleControl = true;
-    if (g_bPressAbort && g_bInSave && !g_bPressed) {
+    if (g_bPressAbort && CSaveHold::IsHeld()) {
       Click(g_pDlg->m_pAbort);
-      g_bPressed = true;
+      CSaveHold::Release();
     }
   }
   g_realPump();
@@ -200,12 +190,13 @@ TEST(BatDlg, RunFillsTheLogAndTheCounters) {
 
   // "中止(&A)" pressed during the first photo: the run ends after it.
   g_bPressAbort = true;
-  SetReplaceFileHook(&HoldSaveUntilPressed);
+  CSaveHold::Arm();
+  SetReplaceFileHook(&CSaveHold::Hook);
   SetPumpHook(&WatchingPump);
   Click(dlg.m_pStart);
   SetPumpHook(g_realPump);
   SetReplaceFileHook(nullptr);
-  EXPECT_TRUE(g_bPressed);
+  EXPECT_TRUE(CSaveHold::WasReleased());
   EXPECT_EQ(Utf8(dlg.m_stcDone->GetLabel()), "1");
   EXPECT_NE(Utf8(dlg.m_edtLog->GetValue()).find("3 個中 1 個処理しました。"), std::string::npos);
   EXPECT_FALSE(IsAbortSet());
