@@ -13,8 +13,9 @@ const CmdHelpLine kCmdHelpLines[8] = {
     {"項目変更 / 項目追加", "-w TagID Data \"Target Path\" [-b]"},
     {"オプション 一覧表示", "-?"},
     {"日時の一括変更",
-     "-bd \"Target Folder\" [--shot=\"YYYY:MM:DD HH:MM:SS\"] [--changed=\"YYYY:MM:DD HH:MM:SS\"] "
-     "[--digitized=\"YYYY:MM:DD HH:MM:SS\"] [--add-missing=0|1] [--sub=0|1]"},
+     "-bd \"Target Folder\" [--shot=\"YYYY:MM:DD HH:MM:SS\"]\n"
+     "        [--changed=\"YYYY:MM:DD HH:MM:SS\"] [--digitized=\"YYYY:MM:DD HH:MM:SS\"]\n"
+     "        [--add-missing=0|1] [--sub=0|1]"},
 };
 
 std::string CommandLineHelpText() {

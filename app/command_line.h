@@ -26,7 +26,8 @@ bool RunBatchDateJob(const std::vector<std::string>& args);
 struct CBatOptions;
 bool ParseBatchDateArgs(const std::vector<std::string>& args, CBatOptions& options, std::string& strError);
 
-// The option list, as the help dialog shows it: pairs of caption and syntax.
+// The option list, as the help dialog shows it: pairs of caption and syntax (a long
+// syntax goes on over lines of its own, indented as the printed list shows them).
 struct CmdHelpLine {
   const char* pszCaption;
   const char* pszSyntax;
