@@ -19,7 +19,6 @@
 #include <deque>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "batch/bat_file.h"
@@ -48,19 +47,16 @@ class CBatRun {
 
   // Counts, processes, then logs the result lines and clears the cancel request.
   void Run(CBatView& view);
-
-  // The two passes on their own.
-  void Count();
-  void Process(CBatView& view);
   // "", "処理結果", "%d 個中 %d 個処理しました。" with the total and the processed count.
   std::vector<std::string> ResultLines() const;
 
-  const CBatOptions& Options() const { return m_options; }
-  int m_nDone = 0;       // photos handed to a worker so far
+  int m_nDone = 0;       // photos whose worker has ended
   int m_nTotal = 0;      // JPEG files the counting pass found
   int m_nProcessed = 0;  // photos saved
 
  private:
+  void Count();
+  void Process(CBatView& view);
   struct CFlight;
   // Puts the photo on a worker thread; false when no thread could be made.
   bool StartWorker(const std::string& strPath);
