@@ -5,7 +5,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/datectrl.h>
-#include <wx/dirdlg.h>
 #include <wx/dnd.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -14,6 +13,7 @@
 #include <wx/timectrl.h>
 #include <wx/tooltip.h>
 
+#include "gui/choosers_wx.h"
 #include "gui/ui_font_wx.h"
 #include "gui/ui_shared_wx.h"
 #include "gui/wx_text_wx.h"
@@ -208,9 +208,9 @@ void CBatDlg::ReadControls() {
 }
 
 void CBatDlg::OnBrowse(wxCommandEvent&) {
-  wxDirDialog dlg(this, Wx("バッチ処理するフォルダを選択して下さい。"), m_pFolder->GetValue(),
-                  (wxDD_DEFAULT_STYLE & ~wxDD_NEW_DIR_BUTTON) | wxDD_DIR_MUST_EXIST);
-  if (dlg.ShowModal() == wxID_OK) m_pFolder->SetValue(dlg.GetPath());
+  const std::string strChosen =
+      ChooseFolder(this, "バッチ処理するフォルダを選択して下さい。", Utf8(m_pFolder->GetValue()), false);
+  if (!strChosen.empty()) m_pFolder->SetValue(Wx(strChosen));
 }
 
 // The controls from the browse button to the close button are off while a run goes

@@ -49,11 +49,13 @@ std::string ChooseTemplateFile(wxWindow* pParent) {
   return OpenOneFile(pParent, ChooserKind::kTemplateFile, "開く", kTemplateFilter);
 }
 
-std::string ChooseFolder(wxWindow* pParent, const std::string& strTitle, const std::string& strStart) {
+std::string ChooseFolder(wxWindow* pParent, const std::string& strTitle, const std::string& strStart,
+                         bool bNewFolderButton) {
   if (g_hook) return g_hook({ChooserKind::kFolder, strTitle, strStart, std::string(), std::string()});
   std::error_code ec;
   const bool bStart = !strStart.empty() && std::filesystem::is_directory(strStart, ec);
-  wxDirDialog dlg(pParent, Wx(strTitle), bStart ? Wx(strStart) : wxString(), wxDD_DEFAULT_STYLE);
+  const long nStyle = bNewFolderButton ? wxDD_DEFAULT_STYLE : (wxDD_DEFAULT_STYLE & ~wxDD_NEW_DIR_BUTTON);
+  wxDirDialog dlg(pParent, Wx(strTitle), bStart ? Wx(strStart) : wxString(), nStyle);
   if (dlg.ShowModal() != wxID_OK) return std::string();
   return Utf8(dlg.GetPath());
 }

@@ -33,8 +33,10 @@ void SetChooserHook(ChooserHook hook);
 // else in the user's pictures folder or the home folder.
 std::string ChooseJpegFile(wxWindow* pParent, const std::string& strTitle = "開く",
                            const std::string& strStart = std::string());
-// A folder, starting at strStart when that is a folder.
-std::string ChooseFolder(wxWindow* pParent, const std::string& strTitle, const std::string& strStart);
+// A folder, starting at strStart when that is a folder; without bNewFolderButton the
+// chooser offers no button that makes a folder.
+std::string ChooseFolder(wxWindow* pParent, const std::string& strTitle, const std::string& strStart,
+                         bool bNewFolderButton = true);
 // Open one existing HTML file ("HTMLファイル (*.htm, *.html)").
 std::string ChooseTemplateFile(wxWindow* pParent);
 // A file to save into, with the filter name and pattern and the default extension.

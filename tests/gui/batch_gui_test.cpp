@@ -15,6 +15,7 @@
 
 #include "batch/bat_dlg_wx.h"
 #include "engine/exif.h"
+#include "gui/choosers_wx.h"
 #include "gui/wx_text_wx.h"
 #include "platform/abort.h"
 #include "platform/safe_write.h"
@@ -130,6 +131,34 @@ TEST(BatDlg, SettingsAndTheCheckBoxRule) {
   EXPECT_EQ(GetProfileString("バッチ", "フォルダ名", ""), "/srv/other");
   EXPECT_EQ(GetProfileInt("バッチ", "追加", -1), 1);
   WriteChecks(1, 1, 1);
+}
+
+namespace {
+
+CChooserRequest g_lastChooser;
+std::string AnswerChooser(const CChooserRequest& request) {
+  g_lastChooser = request;
+  return "/srv/chosen";
+}
+std::string CancelChooser(const CChooserRequest&) { return std::string(); }
+
+}  // namespace
+
+// "..." asks for a folder starting at the edit's text; a chosen one goes in, a cancel
+// leaves the text.
+TEST(BatDlg, FolderChooser) {
+  CBatDlg dlg(nullptr);
+  dlg.m_pFolder->SetValue(Wx("/srv/start"));
+  SetChooserHook(&CancelChooser);
+  Click(dlg.m_pBrowse);
+  EXPECT_EQ(Utf8(dlg.m_pFolder->GetValue()), "/srv/start");
+  SetChooserHook(&AnswerChooser);
+  Click(dlg.m_pBrowse);
+  SetChooserHook(nullptr);
+  EXPECT_EQ(g_lastChooser.kind, ChooserKind::kFolder);
+  EXPECT_EQ(g_lastChooser.strTitle, "バッチ処理するフォルダを選択して下さい。");
+  EXPECT_EQ(g_lastChooser.strStart, "/srv/start");
+  EXPECT_EQ(Utf8(dlg.m_pFolder->GetValue()), "/srv/chosen");
 }
 
 TEST(BatDlg, EmptyFolderIsAnError) {
