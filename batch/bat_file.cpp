@@ -35,18 +35,16 @@ bool SetDate(CMyExif& exif, const CBatValueRow& row, const std::string& strText,
 }  // namespace
 
 bool ProcessBatFile(const CBatOptions& options, const std::string& strPath, const BatLogSink& log) {
+  // The photo stays locked from this read to the rename of its new content, so
+  // another writer waits for us and then reads our result. A photo we may not write is
+  // reported here, before anything is changed.
   CMyExif exif;
-  int nLoad;
-  {
-    // Opened for writing as well, so a photo we could not write back is reported
-    // before anything is changed.
-    CMyFile file;
-    if (!file.Open(strPath, CMyFile::modeReadWrite)) {
-      log("ファイルオープンエラー　-　" + strPath);
-      return false;
-    }
-    nLoad = exif.LoadFile(&file);
+  CMyFile file;
+  if (!file.OpenForRewrite(strPath)) {
+    log("ファイルオープンエラー　-　" + strPath);
+    return false;
   }
+  const int nLoad = exif.LoadFile(&file);
   if (nLoad == 1) {
     log("JPEGファイルではありません" + strPath);
     return false;
@@ -68,7 +66,7 @@ bool ProcessBatFile(const CBatOptions& options, const std::string& strPath, cons
   // Nothing to write when no chosen change applied: the photo stays as it was and
   // does not count as processed.
   if (nFailed == nChosen) return false;
-  if (!exif.SaveFile()) {
+  if (!exif.SaveFile(file)) {
     log("ファイル保存エラー　-　" + strPath);
     return false;
   }
