@@ -22,6 +22,7 @@
 #include "platform/settings.h"
 #include "tests/exif_builder.h"
 #include "tests/gui/gui_test_util.h"
+#include "tests/gui/modal_test_util.h"
 #include "tests/save_hold.h"
 #include "tests/test_util.h"
 
@@ -230,4 +231,24 @@ TEST(BatDlg, RunFillsTheLogAndTheCounters) {
   EXPECT_NE(Utf8(dlg.m_edtLog->GetValue()).find("3 個中 1 個処理しました。"), std::string::npos);
   EXPECT_FALSE(IsAbortSet());
   g_pDlg = nullptr;
+}
+
+using BatchCommandTest = CMainWindowTest;
+
+// The main window's batch command opens the window modally; Escape closes it like
+// "閉じる(&Q)", and the settings it opened with are written back.
+TEST_F(BatchCommandTest, OpensTheBatchWindowAndEscapeClosesIt) {
+  WriteProfileString("バッチ", "フォルダ名", "/srv/batch");
+  bool bSeen = false;
+  WhenShown<CBatDlg>([&](CBatDlg& dlg) {
+    bSeen = true;
+    EXPECT_EQ(Utf8(dlg.GetTitle()), "バッチ処理");
+    EXPECT_EQ(dlg.GetParent(), m_pDlg);
+    EXPECT_EQ(Utf8(dlg.m_pFolder->GetValue()), "/srv/batch");
+    Screenshot("batch_window");
+    PressEscape();
+  });
+  m_pDlg->OnBatch();
+  EXPECT_TRUE(bSeen);
+  EXPECT_EQ(GetProfileInt("バッチ", "チェック1", -1), 1);
 }
