@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/command_line.h"
+#include "app/job_threads.h"
 #include "batch/bat_date.h"
 #include "batch/bat_run.h"
 #include "platform/paths.h"
@@ -13,8 +14,9 @@
 
 namespace {
 
-// Photos the job keeps on workers at once: enough for the file system to commit the
-// rewrites' flushes together; more only wait longer for the same disk.
+// Photos the job keeps on workers at once (TAGMIRA_THREADS sets another count): enough
+// for the file system to commit the rewrites' flushes together; more only wait longer
+// for the same disk.
 constexpr int kJobPhotosInFlight = 8;
 
 struct CDateOption {
@@ -109,7 +111,7 @@ bool RunBatchDateJob(const std::vector<std::string>& args) {
     return false;
   }
   CBatRun run(options);
-  run.SetPhotosInFlight(kJobPhotosInFlight);
+  run.SetPhotosInFlight(static_cast<int>(JobThreadCount(kJobPhotosInFlight)));
   CStdoutView view;
   run.Run(view);
   fflush(stdout);

@@ -9,6 +9,7 @@
 
 #include "platform/paths.h"
 #include "app/command_line.h"
+#include "app/job_threads.h"
 #include "platform/file_io.h"
 #include "reports/file_out.h"
 
@@ -98,11 +99,7 @@ bool RunReport(int nKind, const std::vector<std::string>& args) {
   }
 
   out.m_nOutputType = kKinds[nKind].nOutputType;
-  // TAGMIRA_THREADS=n sets the folder job's threads (the benchmark compares counts).
-  if (const char* pszThreads = getenv("TAGMIRA_THREADS")) {
-    long n = strtol(pszThreads, nullptr, 10);
-    if (n >= 1 && n <= 64) out.m_nThreads = static_cast<size_t>(n);
-  }
+  out.m_nThreads = JobThreadCount(out.m_nThreads);
   if (nClass == 1) {
     // An empty output argument names no folder (it would otherwise become "/").
     std::string strOutFolder = StripTrailingSeparators(strOutput);
