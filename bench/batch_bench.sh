@@ -1,14 +1,15 @@
 #!/bin/sh
-# Batch date job speed: `tagmira -bd TREE` setting all three dates of every photo
-# beside `exiftool -overwrite_original` setting the same three on a second tree, each
-# on a fresh copy of the same photos made from the corpus, in one run.
+# Batch date job speed: `tagmira -bd TREE` setting all three dates of every photo,
+# the same with one photo at a time (TAGMIRA_THREADS=1, as the batch window works), and
+# `exiftool -overwrite_original` setting the same three dates, each on a fresh copy of
+# the same photos made from the corpus, in one run.
 #
 #   bench/batch_bench.sh [PHOTOS] [TAGMIRA]
 #
 # PHOTOS defaults to 2000; TAGMIRA to build/bin/tagmira of this checkout. The corpus
 # is ../shared/corpus (or $TAGMIRA_CORPUS). Without exiftool only tagmira is timed.
-# Both trees are separate copies (a rewrite replaces each photo, so hard links would
-# not do), written and synced before either program runs.
+# The trees are separate copies (a rewrite replaces each photo, so hard links would
+# not do), written and synced before any program runs.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -27,18 +28,17 @@ trap 'rm -rf "$work"' EXIT INT TERM
 find "$corpus" -type f \( -iname '*.jpg' -o -iname '*.jpeg' \) | sort > "$work/list"
 n=$(wc -l < "$work/list")
 [ "$n" -gt 0 ] || { echo "no photos in $corpus" >&2; exit 2; }
-mkdir -p "$work/a" "$work/b"
+mkdir -p "$work/a" "$work/b" "$work/c"
 i=0
 while [ "$i" -lt "$count" ]; do
   f=$(sed -n "$((i % n + 1))p" "$work/list")
-  cp "$f" "$work/a/p$i.jpg"
-  cp "$f" "$work/b/p$i.jpg"
+  for t in a b c; do cp "$f" "$work/$t/p$i.jpg"; done
   i=$((i + 1))
 done
-chmod -R u+w "$work/a" "$work/b"
+chmod -R u+w "$work/a" "$work/b" "$work/c"
 sync
 bytes=$(du -sb "$work/a" | cut -f1)
-echo "trees: 2 x $count photos (copies of $n corpus photos, $bytes bytes each)"
+echo "trees: 3 x $count photos (copies of $n corpus photos, $bytes bytes each)"
 
 now() { date +%s.%N; }
 elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.6f", b - a }'; }
@@ -48,14 +48,20 @@ shot="2024:05:06 07:08:09"
 changed="2024:05:07 08:09:10"
 digitized="2024:05:08 09:10:11"
 
-t0=$(now)
-"$tagmira" -bd "$work/a" --shot="$shot" --changed="$changed" --digitized="$digitized" \
-  --add-missing=1 --sub=0 > "$work/tagmira.log" || true
-t1=$(now)
-t=$(elapsed "$t0" "$t1")
-result=$(tail -n 1 "$work/tagmira.log")
-printf 'tagmira -bd TREE --shot --changed --digitized:   %8.3f s  %7.0f photos/s  (%s)\n' \
-  "$t" "$(div "$count" "$t")" "$result"
+# run_bd TREE LABEL [ENV...]: times the job on TREE and prints a line; sets t.
+run_bd() {
+  tree=$1 label=$2
+  shift 2
+  t0=$(now)
+  env "$@" "$tagmira" -bd "$tree" --shot="$shot" --changed="$changed" --digitized="$digitized" \
+    --add-missing=1 --sub=0 > "$work/tagmira.log" || true
+  t1=$(now)
+  t=$(elapsed "$t0" "$t1")
+  printf '%-48s %8.3f s  %7.0f photos/s  (%s)\n' "$label" "$t" "$(div "$count" "$t")" \
+    "$(tail -n 1 "$work/tagmira.log")"
+}
+run_bd "$work/c" "tagmira -bd TREE, one photo at a time:" TAGMIRA_THREADS=1
+run_bd "$work/a" "tagmira -bd TREE --shot --changed --digitized:"
 
 if command -v exiftool >/dev/null 2>&1; then
   t0=$(now)
@@ -63,7 +69,8 @@ if command -v exiftool >/dev/null 2>&1; then
     -CreateDate="$digitized" "$work/b" > /dev/null 2>&1 || true
   t1=$(now)
   te=$(elapsed "$t0" "$t1")
-  printf 'exiftool -overwrite_original (three dates) TREE: %8.3f s  %7.0f photos/s\n' "$te" "$(div "$count" "$te")"
+  printf '%-48s %8.3f s  %7.0f photos/s\n' "exiftool -overwrite_original (three dates) TREE:" "$te" \
+    "$(div "$count" "$te")"
   printf 'ratio: tagmira is %.1f times as fast\n' "$(div "$te" "$t")"
 else
   echo "exiftool not installed: no comparison"
