@@ -14,6 +14,7 @@
 #include <wx/tooltip.h>
 
 #include "gui/choosers_wx.h"
+#include "gui/escape_close_wx.h"
 #include "gui/ui_font_wx.h"
 #include "gui/ui_shared_wx.h"
 #include "gui/wx_text_wx.h"
@@ -87,7 +88,11 @@ CBatDlg::CBatDlg(wxWindow* pParent) : wxDialog(pParent, wxID_ANY, Wx("バッチ�
   SetToolTips();
   ApplyCheckRule(-1);
   m_edtLog->SetValue(Wx("ここに処理のログが表示されます。"));
-  SetEscapeId(kIdBatClose);
+  // Escape is "閉じる(&Q)": it closes the window, but not while a run goes on.
+  SetEscapeId(wxID_NONE);
+  BindEscape(*this, [this] {
+    if (!m_bRunning) EndModal(wxID_CANCEL);
+  });
   Bind(wxEVT_CLOSE_WINDOW, &CBatDlg::OnClose, this);
   CentreOnParent();
 }

@@ -63,6 +63,12 @@ void WatchingPump() {
                         static_cast<wxWindow*>(g_pDlg->m_ctlDate[0])})
       if (p->IsEnabled()) g_bSawIdleControl = true;
     if (!g_pDlg->m_pAbort->IsEnabled()) g_bSawIdleControl = true;
+    // Escape while the run goes on leaves the window (ending it would assert here, the
+    // window not being modal in this test).
+    wxKeyEvent escape(wxEVT_CHAR_HOOK);
+    escape.m_keyCode = WXK_ESCAPE;
+    escape.SetEventObject(g_pDlg->m_pAbort);
+    g_pDlg->GetEventHandler()->ProcessEvent(escape);
     if (g_bPressAbort && CSaveHold::IsHeld()) {
       Click(g_pDlg->m_pAbort);
       CSaveHold::Release();
