@@ -3,6 +3,9 @@
 // release, a plain right click's context menu, and gestures switched off.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <type_traits>
+
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
@@ -10,6 +13,7 @@
 #include "app/tagmira_app_wx.h"
 #include "gui/ui_shared_wx.h"
 #include "gui/wx_text_wx.h"
+#include "batch/bat_dlg_wx.h"
 #include "mainwnd/about_dlg_wx.h"
 #include "mainwnd/ges_track_wx.h"
 #include "mainwnd/tagmira_dlg_wx.h"
@@ -160,20 +164,37 @@ TEST_F(GestureTest, DownAndUpScrollAPage) {
   EXPECT_LT(m_pList->GetTopItem(), nTop);
 }
 
-// 下右上 opens the about box through the same handler as its menu item.
-TEST_F(GestureTest, DownRightUpOpensTheAboutBox) {
-  std::string strCaption;
-  WhenShown<CAboutDlg>([&](CAboutDlg& dlg) {
-    strCaption = Utf8(dlg.GetTitle());
-    dlg.EndModal(wxID_CANCEL);
-  });
-  wxPoint at = PressAtCentre();
-  MoveBy(at, 0, 60);
-  MoveBy(at, 60, 0);
-  MoveBy(at, 0, -60);
-  EXPECT_EQ(Pane(2), "バージョン情報");
-  Release();
-  PumpEvents(200);
-  EXPECT_FALSE(strCaption.empty());
-  EXPECT_EQ(Pane(2), "");
+// 下右上 opens the about box and 右下上 the batch window, through the same handlers as
+// their menu items.
+TEST_F(GestureTest, DrawnSequencesOpenTheirWindows) {
+  struct Case {
+    std::vector<wxPoint> strokes;
+    const char* pszAction;
+    std::function<void(std::string&)> watch;
+  };
+  auto watchFor = [](auto* pTag) {
+    using T = std::remove_pointer_t<decltype(pTag)>;
+    return [](std::string& strCaption) {
+      WhenShown<T>([&strCaption](T& dlg) {
+        strCaption = Utf8(dlg.GetTitle());
+        dlg.EndModal(wxID_CANCEL);
+      });
+    };
+  };
+  const Case cases[] = {
+      {{{0, 60}, {60, 0}, {0, -60}}, "バージョン情報", watchFor(static_cast<CAboutDlg*>(nullptr))},
+      {{{60, 0}, {0, 60}, {0, -60}}, "バッチ処理", watchFor(static_cast<CBatDlg*>(nullptr))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszAction);
+    std::string strCaption;
+    c.watch(strCaption);
+    wxPoint at = PressAtCentre();
+    for (const wxPoint& d : c.strokes) MoveBy(at, d.x, d.y);
+    EXPECT_EQ(Pane(2), c.pszAction);
+    Release();
+    PumpEvents(200);
+    EXPECT_FALSE(strCaption.empty());
+    EXPECT_EQ(Pane(2), "");
+  }
 }
