@@ -1,5 +1,7 @@
 #include "app/cmd_help_dlg_wx.h"
 
+#include <iterator>
+
 #include <wx/button.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -23,10 +25,13 @@ CCmdHelpDlg::CCmdHelpDlg(wxWindow* pParent)
   auto* pFrame = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN);
   pFrame->SetBackgroundColour(BackColour());
   auto* pLines = new wxBoxSizer(wxVERTICAL);
-  for (int i = 0; i < 7; ++i) {
-    auto* pCaption = new wxStaticText(pFrame, kIdFirstCaption + i, Wx(kCmdHelpLines[i].pszCaption));
+  for (int i = 0; i < static_cast<int>(std::size(kCmdHelpLines)); ++i) {
+    // The first seven lines keep their numbered ids; later ones need none.
+    const bool bNumbered = i < 7;
+    auto* pCaption =
+        new wxStaticText(pFrame, bNumbered ? kIdFirstCaption + i : wxID_ANY, Wx(kCmdHelpLines[i].pszCaption));
     pCaption->SetForegroundColour(wxColour(255, 0, 0));
-    auto* pSyntax = new wxStaticText(pFrame, kIdFirstSyntax + i, Wx(kCmdHelpLines[i].pszSyntax));
+    auto* pSyntax = new wxStaticText(pFrame, bNumbered ? kIdFirstSyntax + i : wxID_ANY, Wx(kCmdHelpLines[i].pszSyntax));
     pSyntax->SetForegroundColour(wxColour(0, 0, 100));
     pLines->Add(pCaption, 0, wxLEFT | wxRIGHT | wxTOP, ConvertDialogToPixels(wxSize(6, 0)).x);
     pLines->Add(pSyntax, 0, wxLEFT | wxRIGHT, ConvertDialogToPixels(wxSize(14, 0)).x);

@@ -4,7 +4,7 @@
 
 #include "platform/version.h"
 
-const CmdHelpLine kCmdHelpLines[7] = {
+const CmdHelpLine kCmdHelpLines[8] = {
     {"テキスト出力", "-ot \"Target Path\" [\"Output Path\"]"},
     {"HTML出力", "-oh \"Target Path\" [\"Output Path\"]"},
     {"テンプレートを使ってHTML出力", "-oht \"Target Path\" \"Template Path\" [\"Output Path\"]"},
@@ -12,6 +12,7 @@ const CmdHelpLine kCmdHelpLines[7] = {
     {"ODM出力", "-od \"Target Path\" [\"Output Path\"]"},
     {"項目変更 / 項目追加", "-w TagID Data \"Target Path\" [-b]"},
     {"オプション 一覧表示", "-?"},
+    {"まとめ出力", "-os \"Target Folder\" [\"Output Path\"] [--rows=LIST] [--sub=0|1]"},
 };
 
 std::string CommandLineHelpText() {
@@ -30,13 +31,14 @@ namespace {
 struct CJobRow {
   const char* pszOption;
   size_t nMinArgc;  // argc must be greater than this
-  int nJob;         // report kind 1..5, 0 = tag write, -1 = help
+  int nJob;         // report kind 1..5, 0 = tag write, -1 = help, -2 = summary
 };
 
 // Tried in this order; the first option that matches with enough arguments runs.
 constexpr CJobRow kJobs[] = {
     {"-ot", 2, kReportText}, {"-oh", 2, kReportHtml}, {"-oht", 3, kReportTemplate}, {"-oc", 2, kReportCsv},
     {"-od", 2, kReportOdm},  {"-?", 0, -1},           {"-w", 2, 0},
+    {"-os", 2, -2},
 };
 
 }  // namespace
@@ -59,6 +61,7 @@ int DispatchCommandLine(const std::vector<std::string>& args, bool bHaveDisplay)
       fputs(CommandLineHelpText().c_str(), stdout);
       return 0;
     }
+    if (row.nJob == -2) return RunSummaryJob(args) ? 0 : 1;
     bool ok = row.nJob == 0 ? RunTagWriteJob(args) : RunReportJob(row.nJob, args);
     return ok ? 0 : 1;
   }

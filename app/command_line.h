@@ -1,5 +1,6 @@
 // The command-line jobs: reports (-ot, -oh, -oht, -oc, -od), the tag write (-w), the
-// option list (-? and --help) and --version. A job never touches the display.
+// summary CSV (-os), the option list (-? and --help) and --version. A job never touches
+// the display.
 #pragma once
 
 #include <string>
@@ -17,11 +18,12 @@ int DispatchCommandLine(const std::vector<std::string>& args, bool bHaveDisplay)
 // The jobs; true when the job did its work.
 bool RunReportJob(int nKind, const std::vector<std::string>& args);
 bool RunTagWriteJob(const std::vector<std::string>& args);
+bool RunSummaryJob(const std::vector<std::string>& args);
 
 // The option list, as the help dialog shows it: pairs of caption and syntax.
 struct CmdHelpLine {
   const char* pszCaption;
   const char* pszSyntax;
 };
-extern const CmdHelpLine kCmdHelpLines[7];
+extern const CmdHelpLine kCmdHelpLines[8];
 std::string CommandLineHelpText();
