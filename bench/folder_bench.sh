@@ -27,27 +27,9 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/tagmira-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT INT TERM
 
 # Copies of every corpus JPEG, then PHOTOS hard links to them in one folder.
-mkdir -p "$work/src" "$work/tree"
-n=0
-find "$corpus" -type f \( -iname '*.jpg' -o -iname '*.jpeg' \) | sort > "$work/list"
-while IFS= read -r f; do
-  n=$((n + 1))
-  cp "$f" "$work/src/$n.jpg"
-  chmod u+w "$work/src/$n.jpg"
-done < "$work/list"
-[ "$n" -gt 0 ] || { echo "no photos in $corpus" >&2; exit 2; }
-i=0
-while [ "$i" -lt "$count" ]; do
-  ln "$work/src/$((i % n + 1)).jpg" "$work/tree/p$i.jpg"
-  i=$((i + 1))
-done
-bytes=$(du -sbL "$work/src" | cut -f1)
-echo "tree: $count photos (hard links to $n corpus photos, $bytes bytes of originals)"
-
-now() { date +%s.%N; }
-elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.6f", b - a }'; }
-div() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.6f", a / b }'; }
-less() { awk -v a="$1" -v b="$2" 'BEGIN { print (a < b) ? 1 : 0 }'; }
+. "$here/photo_tree.sh"
+make_photo_tree "$count" "$corpus" "$work"
+echo "tree: $count photos (hard links to $tree_sources corpus photos, $tree_bytes bytes of originals)"
 
 threads=${TAGMIRA_THREADS:-$(nproc)}
 [ "$threads" -gt 8 ] && [ -z "${TAGMIRA_THREADS:-}" ] && threads=8
