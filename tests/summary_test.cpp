@@ -2,6 +2,7 @@
 // stored form, the CSV made from a folder, the safe write and the settings.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/abort.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
 #include "platform/settings.h"
@@ -190,6 +192,37 @@ TEST_F(CSummaryCsvTest, CollectsJpegNamesSortedWithAndWithoutSubfolders) {
   EXPECT_EQ(Csv(Ticks({1}), false), "\"-\"\r\n\"ファイル名\"\r\n\"Z.jpeg\",\r\n\"a.JPEG\",\r\n\"b.jpg\",\r\n");
   EXPECT_EQ(Csv(Ticks({1}), true),
             "\"-\"\r\n\"ファイル名\"\r\n\"Z.jpeg\",\r\n\"a.JPEG\",\r\n\"b.jpg\",\r\n\"e.jpg\",\r\n\"c.Jpg\",\r\n\"d.jpg\",\r\n");
+}
+
+namespace {
+int g_nPolls = 0;
+void AbortOnThirdPoll() {
+  if (++g_nPolls == 3) SetAbort(true);
+}
+}  // namespace
+
+// A cancel during the collection keeps the photos found until then.
+TEST_F(CSummaryCsvTest, CancelledCollectionKeepsWhatItFound) {
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"}) WriteBytes(P(name), Photo(name));
+  SetPumpHook(&AbortOnThirdPoll);
+  std::vector<std::string> files;
+  EXPECT_TRUE(CollectSummaryFiles(m_dir.Path(), false, files));
+  SetPumpHook(nullptr);
+  const bool bAbortLeft = IsAbortSet();
+  SetAbort(false);
+  EXPECT_TRUE(bAbortLeft);  // the run's owner clears it
+  // The two entries the walk saw before the third poll ("." and ".." among them, in
+  // the order the file system gives).
+  std::vector<std::string> seen;
+  DIR* d = opendir(m_dir.Path().c_str());
+  ASSERT_NE(d, nullptr);
+  for (dirent* e; seen.size() < 2 && (e = readdir(d));) seen.push_back(e->d_name);
+  closedir(d);
+  std::vector<std::string> expected;
+  for (const std::string& n : seen)
+    if (n != "." && n != "..") expected.push_back(P(n));
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(files, expected);
 }
 
 TEST_F(CSummaryCsvTest, LinesOfTheFileAndTagParts) {

@@ -9,6 +9,7 @@
 #include <wx/listctrl.h>
 #include <wx/uiaction.h>
 
+#include "platform/abort.h"
 #include "platform/codepage.h"
 #include "platform/desktop_open.h"
 #include "platform/message_box.h"
@@ -195,6 +196,13 @@ TEST_F(SummaryDialogTest, MakesTheCsvAndOffersToOpenIt) {
     EXPECT_EQ(Messages()[0].strCaption, "エラー");
     EXPECT_EQ(Messages()[0].strText, "ファイルオープンエラー");
     EXPECT_TRUE(dlg.IsEnabled());
+
+    // Cancelled at once: the CSV has its heading lines only, and the request is cleared.
+    ClearMessages();
+    SetAbort(true);
+    dlg.MakeCsv(out);
+    EXPECT_FALSE(IsAbortSet());
+    EXPECT_EQ(ReadBytes(out), ToCodePage(CSummaryColumns(DefaultTicks()).Heading()));
   }
   SetDesktopOpenHook(nullptr);
 }
