@@ -6,6 +6,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/dnd.h>
 #include <wx/listctrl.h>
 #include <wx/uiaction.h>
 
@@ -18,6 +19,9 @@
 #include "gui/wx_text_wx.h"
 #include "summary/summary_csv.h"
 #include "summary/summary_dlg_wx.h"
+#include "app/tagmira_app_wx.h"
+#include "mainwnd/main_menu.h"
+#include "mainwnd/tagmira_dlg_wx.h"
 #include "tests/exif_builder.h"
 #include "tests/gui/gui_test_util.h"
 #include "tests/test_util.h"
@@ -135,7 +139,13 @@ TEST_F(SummaryDialogTest, HistoryDropsAndSettings) {
     dlg.OnDropFolder({m_dir.File("dropped"), m_dir.Path()});
     dlg.OnDropFolder({m_dir.File("missing")});
     EXPECT_EQ(dlg.m_cmbFolder->GetCount(), 2u);
-    dlg.OnDropFolder({m_dir.File("dropped")});
+    // Through the combo's drop target, as the desktop delivers a drop.
+    auto* pDrop = dynamic_cast<wxFileDropTarget*>(dlg.m_cmbFolder->GetDropTarget());
+    ASSERT_TRUE(pDrop);
+    wxArrayString one;
+    one.Add(Wx(m_dir.File("dropped")));
+    pDrop->OnDropFiles(5, 5, one);
+    PumpEvents(50);
     EXPECT_EQ(Utf8(dlg.m_cmbFolder->GetValue()), m_dir.File("dropped"));
     // Ten newest are kept, duplicates too.
     for (int i = 0; i < 11; ++i) dlg.AddFolder("/f" + std::to_string(i % 6));
@@ -205,4 +215,29 @@ TEST_F(SummaryDialogTest, MakesTheCsvAndOffersToOpenIt) {
     EXPECT_EQ(ReadBytes(out), ToCodePage(CSummaryColumns(DefaultTicks()).Heading()));
   }
   SetDesktopOpenHook(nullptr);
+}
+
+// ツール → まとめ出力 (command 32793) runs the dialog modally; closing it writes its settings.
+TEST_F(SummaryDialogTest, MainWindowCommandOpensTheDialog) {
+  auto* pMain = new CTagmiraDlg(wxGetApp().m_exif);
+  pMain->InitDialog({"tagmira"});
+  pMain->Show();
+  PumpEvents(100);
+  bool bSeen = false;
+  pMain->CallAfter([&bSeen] {
+    for (wxWindow* pWnd : wxTopLevelWindows) {
+      auto* pDlg = dynamic_cast<CSummaryDlg*>(pWnd);
+      if (pDlg && pDlg->IsModal()) {
+        bSeen = Utf8(pDlg->GetTitle()) == "まとめ出力";
+        pDlg->EndModal(wxID_CANCEL);
+      }
+    }
+  });
+  wxCommandEvent item(wxEVT_MENU, ToToolkitId(kCmdSummary));
+  pMain->GetEventHandler()->ProcessEvent(item);
+  EXPECT_TRUE(bSeen);
+  EXPECT_EQ(GetSettingInt(setting::kSumSubFolder), 1);
+  EXPECT_EQ(GetProfileString("まとめ", "チェック", ""), EncodeProfileBinary(EncodeTicks(DefaultTicks()).data(), 28 * 4));
+  pMain->CloseWindow(false);
+  PumpEvents(50);
 }
