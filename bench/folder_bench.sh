@@ -13,21 +13,10 @@
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(dirname "$here")
-count=${1:-2000}
-tagmira=${2:-$root/build/bin/tagmira}
-corpus=${TAGMIRA_CORPUS:-$root/../shared/corpus}/jpg
-runs=${BENCH_RUNS:-5}
-
-[ -x "$tagmira" ] || { echo "no tagmira at $tagmira (build first)" >&2; exit 2; }
-[ -d "$corpus" ] || { echo "no corpus at $corpus" >&2; exit 2; }
-case "$tagmira" in /*) ;; *) tagmira=$(pwd)/$tagmira ;; esac
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/tagmira-bench-XXXXXX")
-trap 'rm -rf "$work"' EXIT INT TERM
+. "$here/photo_tree.sh"
+bench_start 2000 "$@"
 
 # Copies of every corpus JPEG, then PHOTOS hard links to them in one folder.
-. "$here/photo_tree.sh"
 make_photo_tree "$count" "$corpus" "$work"
 echo "tree: $count photos (hard links to $tree_sources corpus photos, $tree_bytes bytes of originals)"
 

@@ -1,11 +1,31 @@
-# Shared by the benchmarks (sourced, not run): a folder of photos made from the corpus,
-# and the arithmetic of the timings.
+# Shared by the benchmarks (sourced, not run, with $here set to the bench folder): the
+# arguments and the work folder, a folder of photos made from the corpus, and the
+# arithmetic of the timings.
+#
+#   bench_start DEFAULT_COUNT [PHOTOS] [TAGMIRA]
+#
+# sets count (PHOTOS or DEFAULT_COUNT), tagmira (an absolute path; build/bin/tagmira of
+# this checkout by default), corpus (../shared/corpus/jpg or $TAGMIRA_CORPUS/jpg), runs
+# ($BENCH_RUNS or 5) and work (a fresh folder, removed at the end).
 #
 #   make_photo_tree COUNT CORPUS WORK
 #
 # makes writable copies of every corpus JPEG in WORK/src, then COUNT hard links to them
 # in WORK/tree (so the tree costs no disk space and the page cache holds it), and sets
 # tree_sources to the number of corpus photos and tree_bytes to their size.
+
+bench_start() {
+  root=$(dirname "$here")
+  count=${2:-$1}
+  tagmira=${3:-$root/build/bin/tagmira}
+  corpus=${TAGMIRA_CORPUS:-$root/../shared/corpus}/jpg
+  runs=${BENCH_RUNS:-5}
+  [ -x "$tagmira" ] || { echo "no tagmira at $tagmira (build first)" >&2; exit 2; }
+  [ -d "$corpus" ] || { echo "no corpus at $corpus" >&2; exit 2; }
+  case "$tagmira" in /*) ;; *) tagmira=$(pwd)/$tagmira ;; esac
+  work=$(mktemp -d "${TMPDIR:-/tmp}/tagmira-bench-XXXXXX")
+  trap 'rm -rf "$work"' EXIT INT TERM
+}
 
 make_photo_tree() {
   mkdir -p "$3/src" "$3/tree"
