@@ -27,22 +27,13 @@ echo "threads: $threads"
 # Warm run, then the best of $runs runs, each into a fresh output folder. The
 # folders are kept until the end: deleting thousands of files just before a run
 # slows the file system's inode allocation for a while, which is not our cost.
-# Prints the best time; the global $made counts the warm run's reports.
+# Sets best to the best time; the global $made counts the warm run's reports.
 best_of() {
   opt=$1 ext=$2
   "$tagmira" "$opt" "$work/tree" "$work/out-warm$opt" 2>/dev/null
   made=$(find "$work/out-warm$opt" -name "*.$ext" | wc -l)
-  b=""
-  r=0
-  while [ "$r" -lt "$runs" ]; do
-    t0=$(now)
-    "$tagmira" "$opt" "$work/tree" "$work/out-$r$opt" 2>/dev/null
-    t1=$(now)
-    t=$(elapsed "$t0" "$t1")
-    if [ -z "$b" ] || [ "$(less "$t" "$b")" = 1 ]; then b=$t; fi
-    r=$((r + 1))
-  done
-  best=$b
+  one_run() { "$tagmira" "$opt" "$work/tree" "$work/out-$r$opt" 2>/dev/null; }
+  best_time one_run
 }
 
 best_of -oc csv

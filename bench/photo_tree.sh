@@ -45,6 +45,21 @@ make_photo_tree() {
   tree_bytes=$(du -sbL "$3/src" | cut -f1)
 }
 
+# Runs "$@" $runs times, with r the number of the run (0 ..), and sets best to the
+# shortest time in seconds.
+best_time() {
+  best=""
+  r=0
+  while [ "$r" -lt "$runs" ]; do
+    t0=$(now)
+    "$@"
+    t1=$(now)
+    t=$(elapsed "$t0" "$t1")
+    if [ -z "$best" ] || [ "$(less "$t" "$best")" = 1 ]; then best=$t; fi
+    r=$((r + 1))
+  done
+}
+
 now() { date +%s.%N; }
 elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.6f", b - a }'; }
 div() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.6f", a / b }'; }

@@ -29,16 +29,7 @@ tags="-FileName -FileSize -IFD0:ImageDescription -IFD0:Make -IFD0:Model -IFD0:Or
 # A warm run, then the best of $runs runs.
 "$tagmira" -os "$work/tree" "$work/warm.csv" "--rows=$rows" --sub=0
 lines=$(($(wc -l < "$work/warm.csv") - 2))
-best=""
-r=0
-while [ "$r" -lt "$runs" ]; do
-  t0=$(now)
-  "$tagmira" -os "$work/tree" "$work/out.csv" "--rows=$rows" --sub=0
-  t1=$(now)
-  t=$(elapsed "$t0" "$t1")
-  if [ -z "$best" ] || [ "$(less "$t" "$best")" = 1 ]; then best=$t; fi
-  r=$((r + 1))
-done
+best_time "$tagmira" -os "$work/tree" "$work/out.csv" "--rows=$rows" --sub=0
 rate=$(div "$count" "$best")
 csvbytes=$(wc -c < "$work/out.csv")
 printf 'tagmira -os TREE OUT --rows=(28 default):   %8.3f s  %9.0f photos/s  (%d lines, %d bytes, best of %d)\n' \
