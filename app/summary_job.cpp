@@ -10,6 +10,8 @@
 #include "app/command_line.h"
 #include "app/progress_line.h"
 #include "platform/abort.h"
+#include "platform/file_io.h"
+#include "platform/folder_walk.h"
 #include "platform/paths.h"
 #include "summary/summary_csv.h"
 #include "summary/summary_settings.h"
@@ -57,6 +59,12 @@ bool RunSummaryJob(const std::vector<std::string>& args) {
   const bool bRead = CollectSummaryFiles(job.strFolder, settings.m_bSubFolder, files);
   SetAbort(false);
   if (!bRead) return false;
+  // A CSV that would replace one of the photos it is made from is refused, as the
+  // report jobs refuse it: the photo is worth more than the summary.
+  if (HasJpegExtension(job.strOutput) && ClassifyPath(job.strOutput) == 0) {
+    for (const std::string& strPhoto : files)
+      if (IsSameFile(strPhoto, job.strOutput)) return false;
+  }
   std::unique_ptr<CProgressLine> progress;
   std::function<void(size_t)> fnProgress;
   if (isatty(STDERR_FILENO)) {

@@ -502,6 +502,10 @@ TEST_F(CCommandLineTest, SummaryJob) {
       {"-os", T("pics"), T("keep.csv"), T("second.csv")}, {"-os", T("pics"), T("no/such/folder/x.csv")},
       {"-os", T("pics"), T("pics/sub")},
   };
+  // A CSV named like one of the photos would replace it: refused.
+  const std::string photo = ReadBytes(T("pics/b.jpg"));
+  EXPECT_EQ(Run({"-os", T("pics"), T("pics/b.jpg")}), 1);
+  EXPECT_EQ(ReadBytes(T("pics/b.jpg")), photo);
   for (const auto& args : failing) {
     EXPECT_EQ(Run(args), 1) << args.back();
     EXPECT_EQ(ReadBytes(T("keep.csv")), "earlier") << args.back();
