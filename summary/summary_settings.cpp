@@ -1,5 +1,7 @@
 #include "summary/summary_settings.h"
 
+#include <algorithm>
+
 #include "platform/settings.h"
 #include "platform/settings_keys.h"
 
@@ -14,7 +16,9 @@ void CSummarySettings::Load() {
   m_ticks = DefaultTicks();
   if (GetSettingBinary(setting::kSumChecked, bytes)) DecodeTicks(bytes, m_ticks);
   m_arrHistory.clear();
-  const int nCount = GetSettingInt(setting::kSumCount);
+  // The dialog never stores more than ten; a larger count (an edited file) is not
+  // read key by key into a list nobody asked for.
+  const int nCount = std::min(GetSettingInt(setting::kSumCount), static_cast<int>(kMaxFolderHistory));
   for (int i = 0; i < nCount; ++i) {
     // A missing entry reads as its own key name, as the history always has.
     const std::string strKey = NumberedKey(setting::kSumItem, i);

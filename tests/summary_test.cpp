@@ -338,6 +338,11 @@ TEST(SummarySettings, HistoryAndTickedRowsRoundTrip) {
   WriteSettingItem(setting::kSumItem, 0, "/pics");
   s.Load();
   EXPECT_EQ(s.m_arrHistory, (std::vector<std::string>{"/pics", "アイテム1"}));
+  // An edited count far beyond what the dialog stores reads ten entries, at once.
+  WriteSetting(setting::kSumCount, 2000000000);
+  s.Load();
+  ASSERT_EQ(s.m_arrHistory.size(), 10u);
+  EXPECT_EQ(s.m_arrHistory[9], "アイテム9");
 
   // Eleven folders in turn keep the ten newest, newest first; duplicates stay.
   std::vector<std::string> history;
