@@ -1,20 +1,16 @@
 #include "summary/summary_dlg_wx.h"
 
-#include <filesystem>
-
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
-#include <wx/dirdlg.h>
-#include <wx/dnd.h>
-#include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/listctrl.h>
 #include <wx/renderer.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
 #include "gui/abort_dlg_wx.h"
+#include "gui/choosers_wx.h"
+#include "gui/file_drop_wx.h"
 #include "gui/ui_font_wx.h"
 #include "gui/ui_shared_wx.h"
 #include "gui/wx_text_wx.h"
@@ -28,21 +24,6 @@ namespace {
 
 const wxColour kHeadingText(255, 255, 100);
 const wxColour kHeadingBack(50, 150, 100);
-
-// A folder dropped on the combo.
-class CFolderDrop : public wxFileDropTarget {
- public:
-  explicit CFolderDrop(CSummaryDlg* pDlg) : m_pDlg(pDlg) {}
-  bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) override {
-    std::vector<std::string> paths;
-    for (const wxString& f : files) paths.push_back(Utf8(f));
-    m_pDlg->CallAfter([pDlg = m_pDlg, paths] { pDlg->OnDropFolder(paths); });
-    return true;
-  }
-
- private:
-  CSummaryDlg* m_pDlg;
-};
 
 // The user's home folder stands for the drive root of the systems the settings come from.
 std::string HomeFolder() {
@@ -64,7 +45,9 @@ CSummaryDlg::CSummaryDlg(wxWindow* pParent)
   wxWindow* pBox = pGroup->GetStaticBox();
   m_cmbFolder = new wxComboBox(pBox, kIdSumFolder, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
                                wxCB_DROPDOWN);
-  m_cmbFolder->SetDropTarget(new CFolderDrop(this));
+  m_cmbFolder->SetDropTarget(new CPathDrop([this](const std::vector<std::string>& paths) {
+    CallAfter([this, paths] { OnDropFolder(paths); });
+  }));
   auto* pBrowse = new wxButton(pBox, kIdSumBrowse, Wx("..."), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
   pBrowse->SetDefault();
   m_chkSubFolder = new wxCheckBox(pBox, kIdSumSubFolder, Wx("サブフォルダも含める(&S)"));
@@ -170,9 +153,9 @@ void CSummaryDlg::OnDropFolder(const std::vector<std::string>& paths) {
 }
 
 void CSummaryDlg::OnBrowseFolder(wxCommandEvent&) {
-  wxDirDialog dlg(this, Wx("処理するフォルダを選択して下さい"), m_cmbFolder->GetValue(),
-                  wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
-  if (dlg.ShowModal() == wxID_OK) AddFolder(Utf8(dlg.GetPath()));
+  const std::string strFolder =
+      ChooseFolder(this, "処理するフォルダを選択して下さい", Utf8(m_cmbFolder->GetValue()));
+  if (!strFolder.empty()) AddFolder(strFolder);
 }
 
 void CSummaryDlg::OnDefault(wxCommandEvent&) { SetTicks(DefaultTicks()); }
@@ -188,27 +171,14 @@ void CSummaryDlg::OnItemCheckChanged(wxListEvent& event) {
 
 void CSummaryDlg::OnMakeCsv(wxCommandEvent&) {
   Disable();
-  const std::string strFolder = Utf8(m_cmbFolder->GetValue());
-  wxFileDialog dlg(this, Wx("名前を付けて保存"), ClassifyPath(strFolder) == 1 ? Wx(strFolder) : wxString(),
-                   Wx("exif.csv"), Wx("csv ファイル (*.csv)|*.csv"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-  if (dlg.ShowModal() != wxID_OK) {
+  // exif.csv, offered in the folder to be summarised.
+  const std::string strPath = ChooseSaveFile(this, "csv ファイル (*.csv)", "*.csv", "csv",
+                                             FolderPrefix(Utf8(m_cmbFolder->GetValue())) + "exif.csv");
+  if (strPath.empty()) {
     Enable();
     return;
   }
-  wxFileName chosen(dlg.GetPath());
-  // The default extension; the chooser asked about the name without it, so replacing
-  // a file of the completed name is asked here.
-  if (!chosen.HasExt()) {
-    chosen.SetExt(wxS("csv"));
-    const std::string strPath = Utf8(chosen.GetFullPath());
-    std::error_code ec;
-    if (std::filesystem::exists(strPath, ec) &&
-        AskQuestion("同名ファイルが存在します。\r\n上書きしますか？\r\n\r\n" + strPath, kMbYesNo) != kIdYes) {
-      Enable();
-      return;
-    }
-  }
-  MakeCsv(Utf8(chosen.GetFullPath()));
+  MakeCsv(strPath);
 }
 
 void CSummaryDlg::MakeCsv(const std::string& strPath) {

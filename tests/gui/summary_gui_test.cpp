@@ -16,6 +16,7 @@
 #include "platform/message_box.h"
 #include "platform/settings.h"
 #include "platform/settings_keys.h"
+#include "gui/choosers_wx.h"
 #include "gui/wx_text_wx.h"
 #include "summary/summary_csv.h"
 #include "summary/summary_dlg_wx.h"
@@ -39,6 +40,20 @@ std::vector<std::string> g_opened;
 bool RecordOpen(const std::string& strTarget) {
   g_opened.push_back(strTarget);
   return true;
+}
+
+// The choosers answer with these paths ("" cancels) and keep what they were asked.
+std::string g_strChosen;
+std::vector<CChooserRequest> g_requests;
+std::string AnswerChooser(const CChooserRequest& request) {
+  g_requests.push_back(request);
+  return g_strChosen;
+}
+
+void Click(wxWindow* pDlg, int nId) {
+  wxCommandEvent click(wxEVT_BUTTON, nId);
+  click.SetEventObject(pDlg->FindWindow(nId));
+  pDlg->FindWindow(nId)->GetEventHandler()->ProcessEvent(click);
 }
 
 class SummaryDialogTest : public testing::Test {
@@ -107,8 +122,7 @@ TEST_F(SummaryDialogTest, HeadingClickTicksItsSection) {
   EXPECT_EQ(Ticked(pDlg->GetTicks()), std::vector<int>{});
 
   // "デフォルトに戻す(&D)" gives the default rows back.
-  wxCommandEvent click(wxEVT_BUTTON, kIdSumDefault);
-  pDlg->FindWindow(kIdSumDefault)->GetEventHandler()->ProcessEvent(click);
+  Click(pDlg, kIdSumDefault);
   EXPECT_EQ(pDlg->GetTicks(), DefaultTicks());
   pDlg->Destroy();
   PumpEvents(50);
@@ -206,6 +220,37 @@ TEST_F(SummaryDialogTest, MakesTheCsvAndOffersToOpenIt) {
     EXPECT_EQ(Messages()[0].strCaption, "エラー");
     EXPECT_EQ(Messages()[0].strText, "ファイルオープンエラー");
     EXPECT_TRUE(dlg.IsEnabled());
+
+    // "作成(&M)..." through the save chooser: exif.csv offered in the folder; a cancel
+    // writes nothing.
+    SetChooserHook(&AnswerChooser);
+    g_requests.clear();
+    g_strChosen = "";
+    ClearMessages();
+    Click(&dlg, kIdSumMake);
+    ASSERT_EQ(g_requests.size(), 1u);
+    EXPECT_EQ(g_requests[0].kind, ChooserKind::kSaveFile);
+    EXPECT_EQ(g_requests[0].strStart, m_dir.File("pics/exif.csv"));
+    EXPECT_EQ(g_requests[0].strFilter, "csv ファイル (*.csv)|*.csv");
+    EXPECT_EQ(g_requests[0].strDefaultExt, "csv");
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(dlg.IsEnabled());
+    g_strChosen = m_dir.File("chosen");  // completed with the default extension
+    Click(&dlg, kIdSumMake);
+    EXPECT_EQ(ReadBytes(m_dir.File("chosen.csv")), ReadBytes(out));
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].strCaption, "終了");
+    // "..." through the folder chooser, starting at the combo's folder.
+    g_requests.clear();
+    g_strChosen = m_dir.File("pics/sub");
+    Click(&dlg, kIdSumBrowse);
+    ASSERT_EQ(g_requests.size(), 1u);
+    EXPECT_EQ(g_requests[0].kind, ChooserKind::kFolder);
+    EXPECT_EQ(g_requests[0].strTitle, "処理するフォルダを選択して下さい");
+    EXPECT_EQ(g_requests[0].strStart, m_dir.File("pics"));
+    EXPECT_EQ(Utf8(dlg.m_cmbFolder->GetValue()), m_dir.File("pics/sub"));
+    EXPECT_EQ(dlg.m_cmbFolder->GetCount(), 2u);
+    SetChooserHook(nullptr);
 
     // Cancelled at once: the CSV has its heading lines only, and the request is cleared.
     ClearMessages();
