@@ -13,6 +13,7 @@
 #include "platform/file_io.h"
 #include "platform/folder_walk.h"
 #include "platform/paths.h"
+#include "platform/safe_write.h"
 #include "summary/summary_csv.h"
 #include "summary/summary_settings.h"
 
@@ -73,5 +74,5 @@ bool RunSummaryJob(const std::vector<std::string>& args) {
   }
   const std::string strCsv = MakeSummaryCsv(CSummaryColumns(settings.m_ticks), files, fnProgress);
   progress.reset();
-  return WriteFileSafely(job.strOutput, strCsv);
+  return SafeWriteFile(job.strOutput, strCsv);
 }

@@ -1,13 +1,6 @@
 #include "summary/summary_csv.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 
 #include "engine/exif.h"
 #include "platform/codepage.h"
@@ -114,39 +107,4 @@ std::string MakeSummaryCsv(const CSummaryColumns& columns, const std::vector<std
     if (fnProgress) fnProgress(++nDone);
   }
   return out;
-}
-
-bool WriteFileSafely(const std::string& strPath, std::string_view data) {
-  std::string strTarget = strPath;
-  if (char* pReal = realpath(strPath.c_str(), nullptr)) {
-    strTarget = pReal;
-    free(pReal);
-  }
-  mode_t mode;
-  struct stat st;
-  if (stat(strTarget.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) return false;
-    mode = st.st_mode & 07777;
-  } else {
-    if (errno != ENOENT) return false;
-    mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  const size_t slash = strTarget.find_last_of('/');
-  std::string strTemp = (slash == std::string::npos ? std::string() : strTarget.substr(0, slash + 1)) + ".tagmira-XXXXXX";
-  int fd = mkstemp(strTemp.data());
-  if (fd < 0) return false;
-  bool ok = true;
-  for (size_t nDone = 0; ok && nDone < data.size();) {
-    ssize_t r = ::write(fd, data.data() + nDone, data.size() - nDone);
-    if (r < 0 && errno == EINTR) continue;
-    ok = r > 0;
-    if (ok) nDone += static_cast<size_t>(r);
-  }
-  ok = ok && fchmod(fd, mode) == 0 && fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  if (ok) ok = ::rename(strTemp.c_str(), strTarget.c_str()) == 0;
-  if (!ok) ::unlink(strTemp.c_str());
-  return ok;
 }

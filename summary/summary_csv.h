@@ -16,7 +16,6 @@
 
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/exif_format.h"
@@ -51,9 +50,3 @@ bool CollectSummaryFiles(const std::string& strFolder, bool bSubFolders, std::ve
 // the number done so far. Memory grows with the CSV, not with the photos.
 std::string MakeSummaryCsv(const CSummaryColumns& columns, const std::vector<std::string>& files,
                            const std::function<void(size_t nDone)>& fnProgress = {});
-
-// Writes the bytes to strPath through a temporary file in the same folder that is
-// renamed over it only when complete, so a failed write leaves an earlier file as it
-// was. An existing file keeps its permissions; a symbolic link keeps pointing at the
-// file it names. False when anything fails.
-bool WriteFileSafely(const std::string& strPath, std::string_view data);

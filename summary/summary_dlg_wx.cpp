@@ -18,6 +18,7 @@
 #include "platform/desktop_open.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
+#include "platform/safe_write.h"
 #include "summary/summary_csv.h"
 
 namespace {
@@ -194,7 +195,7 @@ void CSummaryDlg::MakeCsv(const std::string& strPath) {
     SetAbort(false);
     pBusy->Destroy();
   }
-  const bool bWritten = WriteFileSafely(strPath, MakeSummaryCsv(columns, files));
+  const bool bWritten = SafeWriteFile(strPath, MakeSummaryCsv(columns, files));
   // Enabled again before the boxes, so that they stand over this dialog.
   Enable();
   Raise();

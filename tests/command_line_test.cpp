@@ -511,6 +511,13 @@ TEST_F(CCommandLineTest, SummaryJob) {
     EXPECT_EQ(ReadBytes(T("keep.csv")), "earlier") << args.back();
   }
   EXPECT_FALSE(std::filesystem::exists(T("second.csv")));
+  // A write that fails part-way leaves the earlier CSV and no temporary file.
+  SetSafeWriteFaultHook(FailAfter50);
+  EXPECT_EQ(Run({"-os", T("pics"), T("keep.csv")}), 1);
+  SetSafeWriteFaultHook(nullptr);
+  EXPECT_EQ(ReadBytes(T("keep.csv")), "earlier");
+  for (const auto& e : std::filesystem::directory_iterator(m_dir.Path()))
+    EXPECT_NE(e.path().filename().string().rfind(".tagmira", 0), 0u) << e.path();
 
   // The program itself (its settings file is its own): silent unless standard error is
   // a terminal.

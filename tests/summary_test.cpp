@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <set>
@@ -35,13 +32,6 @@ std::vector<int> TickedRows(const CCatalogueTicks& t) {
   for (int i = 0; i < kCatalogueRowCount; ++i)
     if (t[i]) rows.push_back(i);
   return rows;
-}
-
-std::vector<std::string> FilesIn(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 }  // namespace
@@ -281,47 +271,6 @@ TEST_F(CSummaryCsvTest, WrittenInTheCodePageAndReadOnlyThePhotosNeed) {
   EXPECT_EQ(FromCodePage(MakeSummaryCsv(CSummaryColumns(Ticks({7})), files, [&](size_t n) { nProgress = n; })),
             "\"0x010E\"\r\n\"画像タイトル\"\r\n\"Big\"\r\n");
   EXPECT_EQ(nProgress, 1u);
-}
-
-TEST(SummaryWrite, SafeWriteCreatesReplacesAndKeepsTheOldFileOnFailure) {
-  CTempDir dir;
-  const std::string path = dir.File("exif.csv");
-  // A new file gets the usual permissions of a new file.
-  mode_t mask = umask(022);
-  ASSERT_TRUE(WriteFileSafely(path, "one"));
-  umask(mask);
-  EXPECT_EQ(ReadBytes(path), "one");
-  struct stat st;
-  ASSERT_EQ(stat(path.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0644u);
-  // An existing file keeps its permissions; a link keeps naming it.
-  chmod(path.c_str(), 0640);
-  std::filesystem::create_symlink(path, dir.File("link.csv"));
-  ASSERT_TRUE(WriteFileSafely(dir.File("link.csv"), "two"));
-  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.csv")));
-  EXPECT_EQ(ReadBytes(path), "two");
-  ASSERT_EQ(stat(path.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0640u);
-
-  // A folder in the way, a missing folder: refused, nothing left behind.
-  std::filesystem::create_directories(dir.File("folder.csv"));
-  EXPECT_FALSE(WriteFileSafely(dir.File("folder.csv"), "x"));
-  EXPECT_FALSE(WriteFileSafely(dir.File("missing/exif.csv"), "x"));
-
-  // A write that fails part-way (the file size limit, which binds even root) leaves
-  // the earlier CSV as it was and no temporary file.
-  struct rlimit old;
-  getrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 1000;
-  setrlimit(RLIMIT_FSIZE, &small);
-  const bool bWritten = WriteFileSafely(path, std::string(5000, 'x'));
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, SIG_DFL);
-  EXPECT_FALSE(bWritten);
-  EXPECT_EQ(ReadBytes(path), "two");
-  EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"exif.csv", "folder.csv", "link.csv"}));
 }
 
 TEST(SummarySettings, HistoryAndTickedRowsRoundTrip) {
