@@ -46,7 +46,7 @@ CSummaryColumns::CSummaryColumns(const CCatalogueTicks& ticks) {
     AppendField(strNames, rows[i].pszName);
     if (kind == CatalogueKind::kFileInfo) {
       m_bFileRow[i] = true;
-      if (i != kRowFileName && i != kRowByteOrder) m_bNeedStatus = true;
+      if (i == kRowCreated || i == kRowModified) m_bNeedTimes = true;
     } else {
       m_arrTagIds[nIfd].push_back(GetCatalogueTagId(i));
     }
@@ -61,8 +61,14 @@ bool CSummaryColumns::AppendImageLine(const std::string& strPath, std::string& o
   if (!file.Open(strPath, CMyFile::modeRead)) return false;
   CMyExif exif;
   if (exif.LoadFile(&file) != 0) return false;
+  // The file times need the full status (the creation time is one more call); the
+  // size alone, which the default rows ask for, is cheaper.
   CFileStatus st;
-  if (m_bNeedStatus && !GetFileStatus(file.GetHandle(), st)) return false;
+  if (m_bNeedTimes) {
+    if (!GetFileStatus(file.GetHandle(), st)) return false;
+  } else if (m_bFileRow[kRowFileSize]) {
+    st.m_size = file.GetLength();
+  }
 
   if (m_bFileRow[kRowFileName]) AppendField(out, FileName(strPath));
   if (m_bFileRow[kRowFileSize]) AppendField(out, FormatFileSize(st.m_size));

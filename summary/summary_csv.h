@@ -34,7 +34,7 @@ class CSummaryColumns {
 
  private:
   bool m_bFileRow[kRowByteOrder + 1] = {};
-  bool m_bNeedStatus = false;
+  bool m_bNeedTimes = false;
   std::vector<uint16_t> m_arrTagIds[kIfdCount];
   std::string m_strHeading;
 };

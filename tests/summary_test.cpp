@@ -241,6 +241,9 @@ TEST_F(CSummaryCsvTest, LinesOfTheFileAndTagParts) {
   const std::string csv = Csv(Ticks({1, 2, 3, 4, 5, 8}), false);
   EXPECT_EQ(csv.substr(csv.find("\r\n\"a.jpg\"") + 2, strLine.size()), strLine);
   EXPECT_EQ(csv.substr(0, csv.find("\r\n")), "\"-\",\"-\",\"-\",\"-\",\"-\",\"0x010F\"");
+  // The size alone takes another way to the file's status.
+  const std::string strSize = "\"-\"\r\n\"ファイルサイズ\"\r\n\"" + FormatFileSize(st.m_size) + "\",\r\n";
+  EXPECT_EQ(Csv(Ticks({2}), false).substr(0, strSize.size()), strSize);
 
   // No row at all: two empty heading lines and an empty line per photo.
   EXPECT_EQ(Csv(CCatalogueTicks{}, false), "\r\n\r\n\r\n\r\n");
