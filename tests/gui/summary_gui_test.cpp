@@ -20,11 +20,10 @@
 #include "gui/wx_text_wx.h"
 #include "summary/summary_csv.h"
 #include "summary/summary_dlg_wx.h"
-#include "app/tagmira_app_wx.h"
 #include "mainwnd/main_menu.h"
-#include "mainwnd/tagmira_dlg_wx.h"
 #include "tests/exif_builder.h"
 #include "tests/gui/gui_test_util.h"
+#include "tests/gui/modal_test_util.h"
 #include "tests/test_util.h"
 
 namespace {
@@ -263,26 +262,17 @@ TEST_F(SummaryDialogTest, MakesTheCsvAndOffersToOpenIt) {
 }
 
 // ツール → まとめ出力 (command 32793) runs the dialog modally; closing it writes its settings.
-TEST_F(SummaryDialogTest, MainWindowCommandOpensTheDialog) {
-  auto* pMain = new CTagmiraDlg(wxGetApp().m_exif);
-  pMain->InitDialog({"tagmira"});
-  pMain->Show();
-  PumpEvents(100);
+using SummaryCommandTest = CMainWindowTest;
+TEST_F(SummaryCommandTest, MainWindowCommandOpensTheDialog) {
   bool bSeen = false;
-  pMain->CallAfter([&bSeen] {
-    for (wxWindow* pWnd : wxTopLevelWindows) {
-      auto* pDlg = dynamic_cast<CSummaryDlg*>(pWnd);
-      if (pDlg && pDlg->IsModal()) {
-        bSeen = Utf8(pDlg->GetTitle()) == "まとめ出力";
-        pDlg->EndModal(wxID_CANCEL);
-      }
-    }
+  WhenShown<CSummaryDlg>([&bSeen](CSummaryDlg& dlg) {
+    bSeen = Utf8(dlg.GetTitle()) == "まとめ出力";
+    Screenshot("summary_dialog");
+    dlg.EndModal(wxID_CANCEL);
   });
   wxCommandEvent item(wxEVT_MENU, ToToolkitId(kCmdSummary));
-  pMain->GetEventHandler()->ProcessEvent(item);
+  m_pDlg->GetEventHandler()->ProcessEvent(item);
   EXPECT_TRUE(bSeen);
   EXPECT_EQ(GetSettingInt(setting::kSumSubFolder), 1);
   EXPECT_EQ(GetProfileString("まとめ", "チェック", ""), EncodeProfileBinary(EncodeTicks(DefaultTicks()).data(), 28 * 4));
-  pMain->CloseWindow(false);
-  PumpEvents(50);
 }
