@@ -4,7 +4,7 @@
 
 #include "platform/version.h"
 
-const CmdHelpLine kCmdHelpLines[8] = {
+const CmdHelpLine kCmdHelpLines[9] = {
     {"テキスト出力", "-ot \"Target Path\" [\"Output Path\"]"},
     {"HTML出力", "-oh \"Target Path\" [\"Output Path\"]"},
     {"テンプレートを使ってHTML出力", "-oht \"Target Path\" \"Template Path\" [\"Output Path\"]"},
@@ -16,6 +16,7 @@ const CmdHelpLine kCmdHelpLines[8] = {
      "-bd \"Target Folder\" [--shot=\"YYYY:MM:DD HH:MM:SS\"]\n"
      "        [--changed=\"YYYY:MM:DD HH:MM:SS\"] [--digitized=\"YYYY:MM:DD HH:MM:SS\"]\n"
      "        [--add-missing=0|1] [--sub=0|1]"},
+    {"まとめ出力", "-os \"Target Folder\" [\"Output Path\"] [--rows=LIST] [--sub=0|1]"},
 };
 
 std::string CommandLineHelpText() {
@@ -34,7 +35,7 @@ namespace {
 struct CJobRow {
   const char* pszOption;
   size_t nMinArgc;  // argc must be greater than this
-  int nJob;         // report kind 1..5, 0 = tag write, -1 = help, kBatchJob
+  int nJob;         // report kind 1..5, 0 = tag write, -1 = help, -2 = summary, kBatchJob
 };
 
 constexpr int kBatchJob = 6;
@@ -44,6 +45,7 @@ constexpr CJobRow kJobs[] = {
     {"-ot", 2, kReportText}, {"-oh", 2, kReportHtml}, {"-oht", 3, kReportTemplate}, {"-oc", 2, kReportCsv},
     {"-od", 2, kReportOdm},  {"-?", 0, -1},           {"-w", 2, 0},
     {"-bd", 2, kBatchJob},
+    {"-os", 2, -2},
 };
 
 }  // namespace
@@ -66,6 +68,7 @@ int DispatchCommandLine(const std::vector<std::string>& args, bool bHaveDisplay)
       fputs(CommandLineHelpText().c_str(), stdout);
       return 0;
     }
+    if (row.nJob == -2) return RunSummaryJob(args) ? 0 : 1;
     bool ok = row.nJob == kBatchJob ? RunBatchDateJob(args)
               : row.nJob == 0       ? RunTagWriteJob(args)
                                     : RunReportJob(row.nJob, args);

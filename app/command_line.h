@@ -1,6 +1,6 @@
 // The command-line jobs: reports (-ot, -oh, -oht, -oc, -od), the tag write (-w), the
-// batch date run (-bd), the option list (-? and --help) and --version. A job never
-// touches the display.
+// batch date run (-bd), the summary CSV (-os), the option list (-? and --help) and
+// --version. A job never touches the display.
 #pragma once
 
 #include <string>
@@ -20,6 +20,7 @@ bool RunReportJob(int nKind, const std::vector<std::string>& args);
 bool RunTagWriteJob(const std::vector<std::string>& args);
 // -bd: true when every JPEG the run counted was saved.
 bool RunBatchDateJob(const std::vector<std::string>& args);
+bool RunSummaryJob(const std::vector<std::string>& args);
 
 // The arguments of -bd as a run's options; false with a one-line reason when one of
 // them cannot be used (nothing has been touched then).
@@ -32,5 +33,5 @@ struct CmdHelpLine {
   const char* pszCaption;
   const char* pszSyntax;
 };
-extern const CmdHelpLine kCmdHelpLines[8];
+extern const CmdHelpLine kCmdHelpLines[9];
 std::string CommandLineHelpText();

@@ -1,6 +1,5 @@
 // The report jobs of the command line (-ot, -oh, -oht, -oc, -od): an unshown file
 // output drives the same report machinery as the dialog, quietly.
-#include <chrono>
 #include <memory>
 #include <new>
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include "platform/paths.h"
 #include "app/command_line.h"
 #include "app/job_threads.h"
+#include "app/progress_line.h"
 #include "platform/file_io.h"
 #include "reports/file_out.h"
 
@@ -23,29 +23,6 @@ struct CKindRow {
 const CKindRow kKinds[6] = {
     {kOutputText, ""},      {kOutputText, ".txt"}, {kOutputHtml, ".html"},
     {kOutputHtml, ".html"}, {kOutputCsv, ".csv"},  {kOutputOdm, ".odm"},
-};
-
-// The progress line of a folder job, on standard error when that is a terminal:
-// "done / total", redrawn at most ten times a second.
-class CProgressLine {
- public:
-  explicit CProgressLine(size_t nTotal) : m_nTotal(nTotal) {}
-  ~CProgressLine() {
-    if (m_bShown) fputc('\n', stderr);
-  }
-  void Update(size_t nDone) {
-    auto now = std::chrono::steady_clock::now();
-    if (nDone != m_nTotal && m_bShown && now - m_last < std::chrono::milliseconds(100)) return;
-    m_last = now;
-    m_bShown = true;
-    fprintf(stderr, "\r%zu / %zu", nDone, m_nTotal);
-    fflush(stderr);
-  }
-
- private:
-  size_t m_nTotal;
-  bool m_bShown = false;
-  std::chrono::steady_clock::time_point m_last;
 };
 
 // Default output folder of a folder target: the target text before its last "/"

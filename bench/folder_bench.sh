@@ -13,41 +13,12 @@
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(dirname "$here")
-count=${1:-2000}
-tagmira=${2:-$root/build/bin/tagmira}
-corpus=${TAGMIRA_CORPUS:-$root/../shared/corpus}/jpg
-runs=${BENCH_RUNS:-5}
-
-[ -x "$tagmira" ] || { echo "no tagmira at $tagmira (build first)" >&2; exit 2; }
-[ -d "$corpus" ] || { echo "no corpus at $corpus" >&2; exit 2; }
-case "$tagmira" in /*) ;; *) tagmira=$(pwd)/$tagmira ;; esac
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/tagmira-bench-XXXXXX")
-trap 'rm -rf "$work"' EXIT INT TERM
+. "$here/photo_tree.sh"
+bench_start 2000 "$@"
 
 # Copies of every corpus JPEG, then PHOTOS hard links to them in one folder.
-mkdir -p "$work/src" "$work/tree"
-n=0
-find "$corpus" -type f \( -iname '*.jpg' -o -iname '*.jpeg' \) | sort > "$work/list"
-while IFS= read -r f; do
-  n=$((n + 1))
-  cp "$f" "$work/src/$n.jpg"
-  chmod u+w "$work/src/$n.jpg"
-done < "$work/list"
-[ "$n" -gt 0 ] || { echo "no photos in $corpus" >&2; exit 2; }
-i=0
-while [ "$i" -lt "$count" ]; do
-  ln "$work/src/$((i % n + 1)).jpg" "$work/tree/p$i.jpg"
-  i=$((i + 1))
-done
-bytes=$(du -sbL "$work/src" | cut -f1)
-echo "tree: $count photos (hard links to $n corpus photos, $bytes bytes of originals)"
-
-now() { date +%s.%N; }
-elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.6f", b - a }'; }
-div() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.6f", a / b }'; }
-less() { awk -v a="$1" -v b="$2" 'BEGIN { print (a < b) ? 1 : 0 }'; }
+make_photo_tree "$count" "$corpus" "$work"
+echo "tree: $count photos (hard links to $tree_sources corpus photos, $tree_bytes bytes of originals)"
 
 threads=${TAGMIRA_THREADS:-$(nproc)}
 [ "$threads" -gt 8 ] && [ -z "${TAGMIRA_THREADS:-}" ] && threads=8
@@ -56,22 +27,13 @@ echo "threads: $threads"
 # Warm run, then the best of $runs runs, each into a fresh output folder. The
 # folders are kept until the end: deleting thousands of files just before a run
 # slows the file system's inode allocation for a while, which is not our cost.
-# Prints the best time; the global $made counts the warm run's reports.
+# Sets best to the best time; the global $made counts the warm run's reports.
 best_of() {
   opt=$1 ext=$2
   "$tagmira" "$opt" "$work/tree" "$work/out-warm$opt" 2>/dev/null
   made=$(find "$work/out-warm$opt" -name "*.$ext" | wc -l)
-  b=""
-  r=0
-  while [ "$r" -lt "$runs" ]; do
-    t0=$(now)
-    "$tagmira" "$opt" "$work/tree" "$work/out-$r$opt" 2>/dev/null
-    t1=$(now)
-    t=$(elapsed "$t0" "$t1")
-    if [ -z "$b" ] || [ "$(less "$t" "$b")" = 1 ]; then b=$t; fi
-    r=$((r + 1))
-  done
-  best=$b
+  one_run() { "$tagmira" "$opt" "$work/tree" "$work/out-$r$opt" 2>/dev/null; }
+  best_time one_run
 }
 
 best_of -oc csv

@@ -61,14 +61,17 @@ std::string ChooseFolder(wxWindow* pParent, const std::string& strTitle, const s
 }
 
 std::string ChooseSaveFile(wxWindow* pParent, const std::string& strFilterName, const std::string& strPattern,
-                           const std::string& strDefaultExt) {
+                           const std::string& strDefaultExt, const std::string& strDefaultPath) {
   const std::string strFilter = strFilterName + "|" + strPattern;
   std::string strPath;
   if (g_hook) {
-    strPath = g_hook({ChooserKind::kSaveFile, "名前を付けて保存", std::string(), strFilter, strDefaultExt});
+    strPath = g_hook({ChooserKind::kSaveFile, "名前を付けて保存", strDefaultPath, strFilter, strDefaultExt});
   } else {
-    wxFileDialog dlg(pParent, Wx("名前を付けて保存"), wxString(), wxString(), Wx(strFilter),
-                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    const wxFileName offered(Wx(strDefaultPath));
+    std::error_code ec;
+    const bool bFolder = std::filesystem::is_directory(Utf8(offered.GetPath()), ec);
+    wxFileDialog dlg(pParent, Wx("名前を付けて保存"), bFolder ? offered.GetPath() : wxString(),
+                     offered.GetFullName(), Wx(strFilter), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dlg.ShowModal() != wxID_OK) return std::string();
     strPath = Utf8(dlg.GetPath());
   }

@@ -42,5 +42,7 @@ std::string ChooseTemplateFile(wxWindow* pParent);
 // A file to save into, with the filter name and pattern and the default extension.
 // A name chosen without an extension gets the default one; when the completed name
 // exists, the user is asked before it is replaced ("" when the answer is No).
+// strDefaultPath, when given, is the name offered (a bare name, or a path whose folder
+// the chooser starts in); the hook sees it as strStart.
 std::string ChooseSaveFile(wxWindow* pParent, const std::string& strFilterName, const std::string& strPattern,
-                           const std::string& strDefaultExt);
+                           const std::string& strDefaultExt, const std::string& strDefaultPath = std::string());

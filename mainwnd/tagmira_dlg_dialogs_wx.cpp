@@ -16,6 +16,7 @@
 #include "mainwnd/set_dlg_wx.h"
 #include "mainwnd/update_check.h"
 #include "platform/desktop_open.h"
+#include "summary/summary_dlg_wx.h"
 
 void CTagmiraDlg::OnMakerNote() {
   std::vector<uint8_t> bytes;
@@ -57,7 +58,11 @@ void CTagmiraDlg::OnAbout() {
   CAboutDlg dlg(this);
   dlg.ShowModal();
 }
-void CTagmiraDlg::OnSummary() {}
+// The summary dialog runs without a parent, as a window of its own.
+void CTagmiraDlg::OnSummary() {
+  CSummaryDlg dlg(nullptr);
+  dlg.ShowModal();
+}
 // Shows the file list window, or closes it when it is open.
 void CTagmiraDlg::OnFileList() {
   if (m_pFileListDlg) {

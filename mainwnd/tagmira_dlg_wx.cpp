@@ -3,7 +3,6 @@
 
 #include <wx/button.h>
 #include <wx/dcbuffer.h>
-#include <wx/dnd.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/statbox.h>
@@ -13,6 +12,7 @@
 
 #include "gui/app_art_wx.h"
 #include "gui/escape_close_wx.h"
+#include "gui/file_drop_wx.h"
 #include "platform/message_box.h"
 #include "platform/settings_keys.h"
 #include "gui/ui_font_wx.h"
@@ -29,22 +29,6 @@ namespace {
 
 constexpr const char* kCaption = "Tagmira";
 constexpr const char* kInfoTip = "現在開いている画像の情報が表示されます";
-
-// Accepts dropped files on whichever part of the window they land.
-class CFileDrop : public wxFileDropTarget {
- public:
-  explicit CFileDrop(CTagmiraDlg* pDlg) : m_pDlg(pDlg) {}
-  bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) override {
-    std::vector<std::string> paths;
-    for (const wxString& f : files) paths.push_back(Utf8(f));
-    // Opening may show a message box: not from inside the toolkit's drop callback.
-    m_pDlg->CallAfter([pDlg = m_pDlg, paths] { pDlg->HandleDroppedFiles(paths); });
-    return true;
-  }
-
- private:
-  CTagmiraDlg* m_pDlg;
-};
 
 wxRect ToWx(const CLayoutRect& rc) { return wxRect(rc.x, rc.y, rc.w, rc.h); }
 
@@ -148,10 +132,13 @@ void CTagmiraDlg::CreateControls() {
   m_pList->InsertColumn(1, Wx("タグ名称"), wxLIST_FORMAT_LEFT, 180);
   m_pList->InsertColumn(2, Wx("データ"), wxLIST_FORMAT_LEFT, 288);
 
-  // Every part of the window takes a dropped file.
+  // Every part of the window takes a dropped file. Opening may show a message box: not
+  // from inside the toolkit's drop callback.
   for (wxWindow* pWnd : {static_cast<wxWindow*>(m_pPanel), m_pPicture, static_cast<wxWindow*>(m_pInfoBox),
                          static_cast<wxWindow*>(m_pList)})
-    pWnd->SetDropTarget(new CFileDrop(this));
+    pWnd->SetDropTarget(new CPathDrop([this](const std::vector<std::string>& paths) {
+      CallAfter([this, paths] { HandleDroppedFiles(paths); });
+    }));
 }
 
 void CTagmiraDlg::CreateStatusBarAndButton() {

@@ -2,7 +2,6 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/dnd.h>
 #include <wx/radiobut.h>
 #include <wx/statbox.h>
 #include <wx/statline.h>
@@ -13,6 +12,7 @@
 #include "gui/abort_dlg_wx.h"
 #include "gui/choosers_wx.h"
 #include "gui/escape_close_wx.h"
+#include "gui/file_drop_wx.h"
 #include "gui/ui_font_wx.h"
 #include "gui/ui_shared_wx.h"
 #include "gui/wx_text_wx.h"
@@ -67,22 +67,6 @@ const CControlRow kControls[] = {
     {kIdTemplateBrowse, Kind::kButton, "参照(&J)...", 212, 187, 42, 15, "テンプレートファイルを選択して下さい"},
 };
 
-// A drop on one of the three edits goes to the dialog, which decides what it takes.
-class CEditDrop : public wxFileDropTarget {
- public:
-  CEditDrop(CFileOutDlg* pDlg, int nEditId) : m_pDlg(pDlg), m_nEditId(nEditId) {}
-  bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& names) override {
-    std::vector<std::string> items;
-    for (const wxString& s : names) items.push_back(Utf8(s));
-    m_pDlg->OnDropToEdit(m_nEditId, items);
-    return true;
-  }
-
- private:
-  CFileOutDlg* m_pDlg;
-  int m_nEditId;
-};
-
 }  // namespace
 
 CFileOutDlg::CFileOutDlg(wxWindow* pParent, const CShownImage& shown)
@@ -131,7 +115,10 @@ void CFileOutDlg::CreateControls() {
       }
       case Kind::kEdit: {
         auto* p = new wxTextCtrl(this, r.nId, wxString(), pt, sz);
-        p->SetDropTarget(new CEditDrop(this, r.nId));
+        // A drop goes to the dialog, which decides what the edit takes.
+        p->SetDropTarget(new CPathDrop([this, nId = r.nId](const std::vector<std::string>& items) {
+          OnDropToEdit(nId, items);
+        }));
         if (r.nId == kIdFileEdit) m_pFileEdit = p;
         if (r.nId == kIdFolderEdit) m_pFolderEdit = p;
         if (r.nId == kIdTemplateEdit) m_pTemplateEdit = p;

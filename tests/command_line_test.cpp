@@ -18,6 +18,8 @@
 #include "platform/safe_write.h"
 #include "reports/file_out.h"
 #include "reports/odm_report.h"
+#include "platform/settings_keys.h"
+#include "summary/summary_csv.h"
 #include "tests/exif_builder.h"
 #include "tests/report_fixture.h"
 #include "tests/test_util.h"
@@ -125,7 +127,7 @@ CRunResult RunProgram(const std::vector<std::string>& args, const std::string& d
 TEST_F(CCommandLineTest, NoJobCases) {
   WriteBytes(T("a.jpg"), Photo("M"));
   const std::vector<std::vector<std::string>> cases = {
-      {},          {"-ot"},        {"-oh"},        {"-oht", T("a.jpg")}, {"-oc"}, {"-od"}, {"-w"},
+      {},          {"-ot"},        {"-oh"},        {"-oht", T("a.jpg")}, {"-oc"}, {"-od"}, {"-w"}, {"-os"},
       {"-OT", T("a.jpg")}, {"-ot2", T("a.jpg")}, {T("a.jpg")}, {T("a.jpg"), "-ot"}, {"", "-ot"}, {"ot", T("a.jpg")},
   };
   for (const auto& c : cases) {
@@ -454,3 +456,76 @@ TEST(UserLocale, MessagesAndTimesFollowTheUser) {
 }
 
 }  // namespace
+
+// The summary job: the dialog's CSV without a window, its rows and switch from the
+// arguments or from what the dialog stored.
+TEST_F(CCommandLineTest, SummaryJob) {
+  std::filesystem::create_directories(T("pics/sub"));
+  WriteBytes(T("pics/b.jpg"), Photo("B"));
+  WriteBytes(T("pics/a.JPEG"), Photo("A"));
+  WriteBytes(T("pics/sub/c.jpg"), Photo("C"));
+  WriteBytes(T("pics/none.jpg"), MakeJpegWithoutExif());
+  auto expected = [&](const CCatalogueTicks& ticks, bool bSub) {
+    std::vector<std::string> files;
+    CollectSummaryFiles(T("pics"), bSub, files);
+    return MakeSummaryCsv(CSummaryColumns(ticks), files);
+  };
+  CCatalogueTicks nameAndMake{};
+  nameAndMake[1] = nameAndMake[8] = true;
+
+  // Nothing stored: the default rows, subfolders on, exif.csv in the folder.
+  EXPECT_EQ(Run({"-os", T("pics/")}), 0);
+  EXPECT_EQ(ReadBytes(T("pics/exif.csv")), expected(DefaultTicks(), true));
+  // Rows and switch from the arguments, in either order; headings in the list ignored.
+  EXPECT_EQ(Run({"-os", T("pics"), "--sub=0", T("out.csv"), "--rows=8,0,1,6"}), 0);
+  EXPECT_EQ(FromCodePage(ReadBytes(T("out.csv"))),
+            "\"-\",\"0x010F\"\r\n\"ファイル名\",\"画像入力機器のメーカー名\"\r\n\"a.JPEG\",\"A\"\r\n\"b.jpg\",\"B\"\r\n");
+  // What the dialog stored.
+  WriteSetting(setting::kSumSubFolder, 0);
+  const std::vector<uint8_t> stored = EncodeTicks(nameAndMake);
+  WriteSettingBinary(setting::kSumChecked, stored.data(), stored.size());
+  EXPECT_EQ(Run({"-os", T("pics"), T("stored.csv")}), 0);
+  EXPECT_EQ(ReadBytes(T("stored.csv")), expected(nameAndMake, false));
+  EXPECT_EQ(Run({"-os", T("pics"), T("stored.csv"), "--sub=1"}), 0);
+  EXPECT_EQ(ReadBytes(T("stored.csv")), expected(nameAndMake, true));
+  // A folder without photos still gets its two heading lines.
+  std::filesystem::create_directories(T("empty"));
+  EXPECT_EQ(Run({"-os", T("empty"), T("empty.csv"), "--rows=1"}), 0);
+  EXPECT_EQ(FromCodePage(ReadBytes(T("empty.csv"))), "\"-\"\r\n\"ファイル名\"\r\n");
+
+  // Failures write nothing and leave an earlier CSV alone.
+  WriteBytes(T("keep.csv"), "earlier");
+  const std::vector<std::vector<std::string>> failing = {
+      {"-os", T("missing"), T("keep.csv")},         {"-os", T("pics/b.jpg"), T("keep.csv")},
+      {"-os", T("pics"), T("keep.csv"), "--rows=163"}, {"-os", T("pics"), T("keep.csv"), "--rows="},
+      {"-os", T("pics"), T("keep.csv"), "--sub=2"},  {"-os", T("pics"), T("keep.csv"), "--columns=1"},
+      {"-os", T("pics"), T("keep.csv"), T("second.csv")}, {"-os", T("pics"), T("no/such/folder/x.csv")},
+      {"-os", T("pics"), T("pics/sub")},
+  };
+  // A CSV named like one of the photos would replace it: refused.
+  const std::string photo = ReadBytes(T("pics/b.jpg"));
+  EXPECT_EQ(Run({"-os", T("pics"), T("pics/b.jpg")}), 1);
+  EXPECT_EQ(ReadBytes(T("pics/b.jpg")), photo);
+  for (const auto& args : failing) {
+    EXPECT_EQ(Run(args), 1) << args.back();
+    EXPECT_EQ(ReadBytes(T("keep.csv")), "earlier") << args.back();
+  }
+  EXPECT_FALSE(std::filesystem::exists(T("second.csv")));
+  // A write that fails part-way leaves the earlier CSV and no temporary file.
+  SetSafeWriteFaultHook(FailAfter50);
+  EXPECT_EQ(Run({"-os", T("pics"), T("keep.csv")}), 1);
+  SetSafeWriteFaultHook(nullptr);
+  EXPECT_EQ(ReadBytes(T("keep.csv")), "earlier");
+  for (const auto& e : std::filesystem::directory_iterator(m_dir.Path()))
+    EXPECT_NE(e.path().filename().string().rfind(".tagmira", 0), 0u) << e.path();
+
+  // The program itself (its settings file is its own): silent unless standard error is
+  // a terminal.
+  CRunResult r = RunProgram({"-os", T("pics"), T("run.csv"), "--rows=1,8", "--sub=0"}, m_dir.Path(), false);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(ReadBytes(T("run.csv")), expected(nameAndMake, false));
+  r = RunProgram({"-os", T("pics"), T("run.csv"), "--rows=1,8", "--sub=1"}, m_dir.Path(), true);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find("4 / 4"), std::string::npos) << r.err;
+}

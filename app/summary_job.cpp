@@ -1,0 +1,78 @@
+// The summary job of the command line:
+//   -os "Target Folder" ["Output Path"] [--rows=LIST] [--sub=0|1]
+// makes the same CSV as the summary dialog, without a window. LIST names catalogue
+// rows by index ("1,2,7"); without it the rows the dialog stored are used (or the
+// default rows), and --sub defaults to the dialog's stored switch. The output path
+// defaults to exif.csv in the target folder.
+#include <memory>
+#include <unistd.h>
+
+#include "app/command_line.h"
+#include "app/progress_line.h"
+#include "platform/abort.h"
+#include "platform/file_io.h"
+#include "platform/folder_walk.h"
+#include "platform/paths.h"
+#include "platform/safe_write.h"
+#include "summary/summary_csv.h"
+#include "summary/summary_settings.h"
+
+namespace {
+
+struct CSummaryArgs {
+  std::string strFolder;
+  std::string strOutput;
+  bool bHaveOutput = false;
+};
+
+// The options may come in any order after the folder; anything else that starts with
+// "--", or a second output path, is a mistake and runs nothing.
+bool ParseSummaryArgs(const std::vector<std::string>& args, CSummarySettings& settings, CSummaryArgs& out) {
+  out.strFolder = args[2];
+  for (size_t i = 3; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a.rfind("--rows=", 0) == 0) {
+      if (!ParseRowList(a.substr(7), settings.m_ticks)) return false;
+    } else if (a == "--sub=0" || a == "--sub=1") {
+      settings.m_bSubFolder = a.back() == '1';
+    } else if (a.rfind("--", 0) == 0 || out.bHaveOutput || a.empty()) {
+      return false;
+    } else {
+      out.strOutput = a;
+      out.bHaveOutput = true;
+    }
+  }
+  if (!out.bHaveOutput) out.strOutput = FolderPrefix(out.strFolder) + "exif.csv";
+  return true;
+}
+
+}  // namespace
+
+bool RunSummaryJob(const std::vector<std::string>& args) {
+  if (args.size() < 3) return false;
+  CSummarySettings settings;
+  settings.Load();
+  CSummaryArgs job;
+  if (!ParseSummaryArgs(args, settings, job)) return false;
+  if (ClassifyPath(job.strFolder) != 1) return false;
+
+  std::vector<std::string> files;
+  const bool bRead = CollectSummaryFiles(job.strFolder, settings.m_bSubFolder, files);
+  SetAbort(false);
+  if (!bRead) return false;
+  // A CSV that would replace one of the photos it is made from is refused, as the
+  // report jobs refuse it: the photo is worth more than the summary.
+  if (HasJpegExtension(job.strOutput) && ClassifyPath(job.strOutput) == 0) {
+    for (const std::string& strPhoto : files)
+      if (IsSameFile(strPhoto, job.strOutput)) return false;
+  }
+  std::unique_ptr<CProgressLine> progress;
+  std::function<void(size_t)> fnProgress;
+  if (isatty(STDERR_FILENO)) {
+    progress = std::make_unique<CProgressLine>(files.size());
+    fnProgress = [&progress](size_t nDone) { progress->Update(nDone); };
+  }
+  const std::string strCsv = MakeSummaryCsv(CSummaryColumns(settings.m_ticks), files, fnProgress);
+  progress.reset();
+  return SafeWriteFile(job.strOutput, strCsv);
+}

@@ -1,0 +1,26 @@
+// What the summary output keeps in section "まとめ" of the settings file: the sub-folder
+// switch "サブ", the folder history "カウント"/"アイテム%d" (newest first, at most ten,
+// duplicates kept) and the ticked catalogue rows "チェック" (4 little-endian bytes per
+// row index). The dialog reads them when it opens and writes them when it closes; the
+// command line reads them for its defaults.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "summary/catalogue_ticks.h"
+
+constexpr size_t kMaxFolderHistory = 10;
+
+// Puts strFolder first and drops the oldest entry beyond the tenth.
+void AddFolderToHistory(std::vector<std::string>& history, const std::string& strFolder);
+
+struct CSummarySettings {
+  bool m_bSubFolder = true;
+  // The stored rows, or the default rows when none (or an empty value) is stored.
+  CCatalogueTicks m_ticks = DefaultTicks();
+  std::vector<std::string> m_arrHistory;
+
+  void Load();
+  void Save() const;
+};
