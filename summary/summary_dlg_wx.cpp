@@ -10,6 +10,7 @@
 
 #include "gui/abort_dlg_wx.h"
 #include "gui/choosers_wx.h"
+#include "gui/escape_close_wx.h"
 #include "gui/file_drop_wx.h"
 #include "gui/ui_font_wx.h"
 #include "gui/ui_shared_wx.h"
@@ -81,6 +82,7 @@ CSummaryDlg::CSummaryDlg(wxWindow* pParent)
   sz.IncTo(pTop->GetMinSize());
   SetClientSize(sz);
   CentreOnScreen();
+  CloseOnEscape(*this);
 
   m_chkSubFolder->SetValue(m_settings.m_bSubFolder);
   SetTicks(m_settings.m_ticks);

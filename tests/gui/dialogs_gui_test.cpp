@@ -137,7 +137,7 @@ TEST_F(DialogsTest, MenuItemsOpenTheirWindowsAndEscapeClosesThem) {
     int nId;
     const char* caption;
   } cases[] = {{kCmdSettings, "詳細設定"}, {kCmdAbout, "バージョン情報"}, {kCmdFileOutput, "ファイル出力"},
-               {kCmdBatch, "バッチ処理"},       {kCmdImageView, "画像表示"}, {kCmdHistogram, "ヒストグラム"}, {kCmdMakerNote, "メーカーノート"}};
+               {kCmdBatch, "バッチ処理"},       {kCmdSummary, "まとめ出力"},     {kCmdImageView, "画像表示"}, {kCmdHistogram, "ヒストグラム"}, {kCmdMakerNote, "メーカーノート"}};
   if (HaveCorpus()) m_pDlg->OpenImageFile(CorpusDir() + "/jpg/Canon_PowerShot_S40.jpg");  // with a maker note
   for (const Case& c : cases) {
     if (!HaveCorpus() && (c.nId == kCmdImageView || c.nId == kCmdHistogram || c.nId == kCmdMakerNote)) continue;
