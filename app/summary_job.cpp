@@ -3,15 +3,18 @@
 // makes the same CSV as the summary dialog, without a window. LIST names catalogue
 // rows by index ("1,2,7"); without it the rows the dialog stored are used (or the
 // default rows), and --sub defaults to the dialog's stored switch. The output path
-// defaults to exif.csv in the target folder.
+// defaults to exif.csv in the target folder. The photos are read on several threads
+// (TAGMIRA_THREADS sets how many); the CSV is the same as on one.
 #include <memory>
 #include <unistd.h>
 
 #include "app/command_line.h"
+#include "app/job_threads.h"
 #include "app/progress_line.h"
 #include "platform/abort.h"
 #include "platform/file_io.h"
 #include "platform/folder_walk.h"
+#include "platform/ordered_jobs.h"
 #include "platform/paths.h"
 #include "platform/safe_write.h"
 #include "summary/summary_csv.h"
@@ -72,7 +75,8 @@ bool RunSummaryJob(const std::vector<std::string>& args) {
     progress = std::make_unique<CProgressLine>(files.size());
     fnProgress = [&progress](size_t nDone) { progress->Update(nDone); };
   }
-  const std::string strCsv = MakeSummaryCsv(CSummaryColumns(settings.m_ticks), files, fnProgress);
+  const std::string strCsv = MakeSummaryCsv(CSummaryColumns(settings.m_ticks), files, fnProgress,
+                                            JobThreadCount(COrderedJobs::DefaultThreadCount()));
   progress.reset();
   return SafeWriteFile(job.strOutput, strCsv);
 }

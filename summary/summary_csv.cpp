@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "engine/exif.h"
+#include "platform/abort.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
 #include "platform/folder_walk.h"
+#include "platform/ordered_jobs.h"
 #include "platform/str_format.h"
 
 namespace {
@@ -102,15 +104,29 @@ bool CollectSummaryFiles(const std::string& strFolder, bool bSubFolders, std::ve
 }
 
 std::string MakeSummaryCsv(const CSummaryColumns& columns, const std::vector<std::string>& files,
-                           const std::function<void(size_t nDone)>& fnProgress) {
+                           const std::function<void(size_t nDone)>& fnProgress, size_t nThreads) {
   std::string out = ToCodePage(columns.Heading());
-  std::string strLine;
   size_t nDone = 0;
+  bool bStopped = false;
+  // Declared last, so that it ends (finishing every line) before the rest.
+  COrderedJobs jobs(nThreads);
   for (const std::string& strPath : files) {
-    strLine.clear();
-    // Each line is converted on its own, so only the finished CSV is held in memory.
-    if (columns.AppendImageLine(strPath, strLine)) out += ToCodePage(strLine);
-    if (fnProgress) fnProgress(++nDone);
+    if (bStopped || IsAbortSet()) break;
+    jobs.Submit([&columns, &strPath, &out, &nDone, &bStopped, &fnProgress]() -> COrderedJobs::Finish {
+      // Each line is converted on its own, so only the finished CSV is held in memory.
+      std::string strLine;
+      if (columns.AppendImageLine(strPath, strLine)) strLine = ToCodePage(strLine);
+      return [line = std::move(strLine), &out, &nDone, &bStopped, &fnProgress] {
+        // A cancel keeps the lines finished before it, whatever is still in flight.
+        if (bStopped || IsAbortSet()) {
+          bStopped = true;
+          return;
+        }
+        out += line;
+        if (fnProgress) fnProgress(++nDone);
+      };
+    });
   }
+  jobs.Drain();
   return out;
 }

@@ -48,5 +48,9 @@ bool CollectSummaryFiles(const std::string& strFolder, bool bSubFolders, std::ve
 // The whole CSV in the code page: the heading lines, then a line per photo of files
 // that loads with Exif data. fnProgress, when set, is called after each file with
 // the number done so far. Memory grows with the CSV, not with the photos.
+// With nThreads above 1 the photos are loaded and rendered on that many workers; the
+// lines and the progress still come in the order of files, so the CSV is the same.
+// The cancel request is read between photos: once set, no further line is added and
+// the CSV of the photos before it is returned.
 std::string MakeSummaryCsv(const CSummaryColumns& columns, const std::vector<std::string>& files,
-                           const std::function<void(size_t nDone)>& fnProgress = {});
+                           const std::function<void(size_t nDone)>& fnProgress = {}, size_t nThreads = 1);

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -528,4 +529,48 @@ TEST_F(CCommandLineTest, SummaryJob) {
   r = RunProgram({"-os", T("pics"), T("run.csv"), "--rows=1,8", "--sub=1"}, m_dir.Path(), true);
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.err.find("4 / 4"), std::string::npos) << r.err;
+}
+
+// The summary job on one thread and on several: the same CSV byte for byte and the same
+// exit status, a write failing part-way included.
+TEST_F(CCommandLineTest, SummaryJobSameOnOneAndSeveralThreads) {
+  std::filesystem::create_directories(T("pics/sub"));
+  std::filesystem::create_directories(T("pics/dir.jpg"));
+  for (int i = 0; i < 12; ++i)
+    WriteBytes(T(i % 4 ? "pics/p" : "pics/sub/s") + std::to_string(i) + ".jpg", Photo("M" + std::to_string(i)));
+  WriteBytes(T("pics/none.jpg"), MakeJpegWithoutExif());
+  WriteBytes(T("pics/text.jpg"), "no photo");
+  ASSERT_EQ(symlink(T("pics/gone.jpg").c_str(), T("pics/dangling.jpg").c_str()), 0);
+  struct CCase {
+    std::vector<std::string> options;
+    bool bFailWrite;
+    int nStatus;
+  };
+  const CCase cases[] = {
+      {{"--sub=1"}, false, 0},
+      {{"--sub=0", "--rows=1,2,5,8,9"}, false, 0},
+      {{"--sub=1"}, true, 1},
+  };
+  for (const CCase& c : cases) {
+    std::map<std::string, std::pair<int, std::string>> runs;
+    for (const char* pszThreads : {"1", "3", "8"}) {
+      const std::string out = T(std::string("out") + pszThreads + ".csv");
+      WriteBytes(out, "earlier");
+      std::vector<std::string> args = {"-os", T("pics"), out};
+      args.insert(args.end(), c.options.begin(), c.options.end());
+      setenv("TAGMIRA_THREADS", pszThreads, 1);
+      if (c.bFailWrite) SetSafeWriteFaultHook(FailAfter50);
+      const int nStatus = Run(args);
+      SetSafeWriteFaultHook(nullptr);
+      unsetenv("TAGMIRA_THREADS");
+      runs[pszThreads] = {nStatus, ReadBytes(out)};
+    }
+    const std::string tag = c.options.back() + (c.bFailWrite ? " failing" : "");
+    EXPECT_EQ(runs["1"].first, c.nStatus) << tag;
+    EXPECT_EQ(runs["1"].second == "earlier", c.bFailWrite) << tag;
+    for (const char* pszThreads : {"3", "8"}) {
+      EXPECT_EQ(runs[pszThreads].first, runs["1"].first) << tag << ", " << pszThreads << " threads";
+      EXPECT_TRUE(runs[pszThreads].second == runs["1"].second) << tag << ", " << pszThreads << " threads";
+    }
+  }
 }

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <set>
@@ -274,6 +278,87 @@ TEST_F(CSummaryCsvTest, WrittenInTheCodePageAndReadOnlyThePhotosNeed) {
   EXPECT_EQ(FromCodePage(MakeSummaryCsv(CSummaryColumns(Ticks({7})), files, [&](size_t n) { nProgress = n; })),
             "\"0x010E\"\r\n\"画像タイトル\"\r\n\"Big\"\r\n");
   EXPECT_EQ(nProgress, 1u);
+}
+
+// A tree for the runs on several threads: photos in both byte orders, a photo without
+// Exif data, files that do not load (text, a cut Exif block, a dangling link, a
+// folder named like a photo, a locked file) and photos in subfolders.
+class CSummaryThreadsTest : public CSummaryCsvTest {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(P("sub/deeper"));
+    std::filesystem::create_directories(P("dir.jpg"));
+    for (int i = 0; i < 14; ++i) {
+      const std::string name = (i % 3 ? "p" : "sub/s") + std::to_string(i) + ".jpg";
+      WriteBytes(P(name), Photo("Title " + std::to_string(i), i % 2 == 0));
+    }
+    WriteBytes(P("sub/deeper/d.jpg"), Photo("Deep"));
+    WriteBytes(P("n.jpg"), MakeJpegWithoutExif());
+    WriteBytes(P("t.jpg"), "not a photo at all");
+    const std::string cut = Photo("Cut");
+    WriteBytes(P("cut.jpg"), cut.substr(0, 40));
+    ASSERT_EQ(symlink(P("gone.jpg").c_str(), P("dangling.jpg").c_str()), 0);
+    WriteBytes(P("locked.jpg"), Photo("Locked"));
+    if (getuid() != 0) chmod(P("locked.jpg").c_str(), 0);
+  }
+  void TearDown() override {
+    chmod(P("locked.jpg").c_str(), 0644);
+    SetAbort(false);
+  }
+  std::vector<std::string> Files(bool bSub) {
+    std::vector<std::string> files;
+    EXPECT_TRUE(CollectSummaryFiles(m_dir.Path(), bSub, files));
+    return files;
+  }
+};
+
+// Lines and progress come in the order of the files whatever the number of workers.
+TEST_F(CSummaryThreadsTest, SameCsvAndProgressOnOneAndSeveralThreads) {
+  const CCatalogueTicks tickSets[] = {DefaultTicks(), Ticks({1, 2, 3, 4, 5, 7, 8, 104})};
+  for (const CCatalogueTicks& ticks : tickSets) {
+    for (bool bSub : {false, true}) {
+      const std::vector<std::string> files = Files(bSub);
+      const CSummaryColumns columns(ticks);
+      std::vector<size_t> oneProgress;
+      const std::string one = MakeSummaryCsv(columns, files, [&](size_t n) { oneProgress.push_back(n); }, 1);
+      // Each photo that loads gives a line: the two headings, the loadable photos of
+      // the top folder (and of the subfolders).
+      const size_t nLines = static_cast<size_t>(std::count(one.begin(), one.end(), '\n'));
+      const size_t nPhotos = (bSub ? 15 : 9) + (getuid() == 0 ? 1 : 0);  // root reads the locked one
+      EXPECT_EQ(nLines, 2 + nPhotos) << "sub " << bSub;
+      EXPECT_EQ(oneProgress.size(), files.size());
+      for (size_t nThreads : {2u, 4u, 7u}) {
+        std::vector<size_t> manyProgress;
+        const std::string many =
+            MakeSummaryCsv(columns, files, [&](size_t n) { manyProgress.push_back(n); }, nThreads);
+        EXPECT_TRUE(many == one) << "sub " << bSub << ", " << nThreads << " threads";
+        EXPECT_EQ(manyProgress, oneProgress) << "sub " << bSub << ", " << nThreads << " threads";
+      }
+    }
+  }
+}
+
+// A cancel keeps the lines of the photos finished before it, and only those, even with
+// the following photos already loaded on the workers.
+TEST_F(CSummaryThreadsTest, CancelStopsBetweenPhotos) {
+  const std::vector<std::string> files = Files(true);
+  const CSummaryColumns columns(Ticks({1, 7}));
+  for (size_t nThreads : {1u, 4u}) {
+    for (size_t nStopAt : {0u, 1u, 4u, 11u}) {
+      SetAbort(nStopAt == 0);
+      size_t nLast = 0;
+      const std::string csv = MakeSummaryCsv(columns, files,
+                                             [&](size_t n) {
+                                               nLast = n;
+                                               if (n == nStopAt) SetAbort(true);
+                                             },
+                                             nThreads);
+      SetAbort(false);
+      const std::vector<std::string> before(files.begin(), files.begin() + static_cast<std::ptrdiff_t>(nStopAt));
+      EXPECT_EQ(csv, MakeSummaryCsv(columns, before)) << nThreads << " threads, stop at " << nStopAt;
+      EXPECT_EQ(nLast, nStopAt) << nThreads << " threads";
+    }
+  }
 }
 
 TEST(SummarySettings, HistoryAndTickedRowsRoundTrip) {
