@@ -26,7 +26,12 @@ tags="-FileName -FileSize -IFD0:ImageDescription -IFD0:Make -IFD0:Model -IFD0:Or
   -ExifIFD:WhiteBalance -ExifIFD:SceneCaptureType -IFD1:Compression -IFD1:XResolution
   -IFD1:YResolution -IFD1:ResolutionUnit -IFD1:ThumbnailOffset -IFD1:ThumbnailLength"
 
-# A warm run, then the best of $runs runs.
+threads=${TAGMIRA_THREADS:-$(nproc)}
+[ "$threads" -gt 8 ] && [ -z "${TAGMIRA_THREADS:-}" ] && threads=8
+echo "threads: $threads"
+
+# A warm run, then the best of $runs runs; then the same on one thread, whose CSV must
+# be the same bytes.
 "$tagmira" -os "$work/tree" "$work/warm.csv" "--rows=$rows" --sub=0
 lines=$(($(wc -l < "$work/warm.csv") - 2))
 best_time "$tagmira" -os "$work/tree" "$work/out.csv" "--rows=$rows" --sub=0
@@ -34,6 +39,13 @@ rate=$(div "$count" "$best")
 csvbytes=$(wc -c < "$work/out.csv")
 printf 'tagmira -os TREE OUT --rows=(28 default):   %8.3f s  %9.0f photos/s  (%d lines, %d bytes, best of %d)\n' \
   "$best" "$rate" "$lines" "$csvbytes" "$runs"
+best_multi=$best
+best_time env TAGMIRA_THREADS=1 "$tagmira" -os "$work/tree" "$work/one.csv" "--rows=$rows" --sub=0
+printf 'the same on one thread:                     %8.3f s  %9.0f photos/s\n' "$best" "$(div "$count" "$best")"
+if ! cmp -s "$work/out.csv" "$work/one.csv"; then
+  echo "the CSV on one thread differs" >&2
+  exit 1
+fi
 if [ -x /usr/bin/time ]; then
   /usr/bin/time -f '%M' -o "$work/rss" "$tagmira" -os "$work/tree" "$work/out.csv" "--rows=$rows" --sub=0
   printf 'tagmira peak memory: %d KiB\n' "$(cat "$work/rss")"
@@ -46,7 +58,7 @@ if command -v exiftool >/dev/null 2>&1; then
   t1=$(now)
   te=$(elapsed "$t0" "$t1")
   erate=$(div "$count" "$te")
-  ratio=$(div "$te" "$best")
+  ratio=$(div "$te" "$best_multi")
   printf 'exiftool -fast -csv (the 28 tags) TREE:     %8.3f s  %9.0f photos/s  (%d lines)\n' \
     "$te" "$erate" "$(($(wc -l < "$work/exiftool.csv") - 1))"
   printf 'ratio: tagmira is %.0f times as fast\n' "$ratio"
