@@ -126,10 +126,7 @@ void CFileListDlg::LayoutControls() {
 void CFileListDlg::SaveSettings() {
   const wxRect rc = GetRect();
   CWindowPlacement wp;
-  wp.nLeft = rc.x;
-  wp.nTop = rc.y;
-  wp.nRight = rc.x + rc.width;
-  wp.nBottom = rc.y + rc.height;
+  wp.SetBounds(rc.x, rc.y, rc.width, rc.height);
   std::vector<uint8_t> bytes = wp.Encode();
   WriteSettingBinary(setting::kListPlacement, bytes.data(), bytes.size());
   std::vector<std::string> items;

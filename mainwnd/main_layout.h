@@ -48,6 +48,13 @@ struct CWindowPlacement {
   int32_t ptMaxX = -1, ptMaxY = -1;
   int32_t nLeft = 0, nTop = 0, nRight = 0, nBottom = 0;
 
+  // The normal rectangle from a position and size.
+  void SetBounds(int x, int y, int w, int h) {
+    nLeft = x;
+    nTop = y;
+    nRight = x + w;
+    nBottom = y + h;
+  }
   std::vector<uint8_t> Encode() const;
   // False (and nothing changed) unless the bytes are exactly 44 long, say length 44
   // and hold a normal rectangle of positive size.

@@ -456,10 +456,7 @@ void CTagmiraDlg::SaveSettings() {
                 : IsIconized() ? CWindowPlacement::kShowMinimized
                                : CWindowPlacement::kShowNormal;
   wxRect rc = m_rcNormal.IsEmpty() ? GetRect() : m_rcNormal;
-  wp.nLeft = rc.x;
-  wp.nTop = rc.y;
-  wp.nRight = rc.x + rc.width;
-  wp.nBottom = rc.y + rc.height;
+  wp.SetBounds(rc.x, rc.y, rc.width, rc.height);
   std::vector<uint8_t> bytes = wp.Encode();
   WriteSettingBinary(setting::kMainPlacement, bytes.data(), bytes.size());
 }
