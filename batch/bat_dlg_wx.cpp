@@ -258,6 +258,9 @@ void CBatDlg::OnStart(wxCommandEvent&) {
   }
   m_bRunning = true;
   wxToolTip::Enable(false);
+  // Disabling the focused control leaves the window without keyboard focus, and GTK does
+  // not give it back: without it Escape and the mnemonics would no longer reach the window.
+  wxWindow* pFocus = FindFocus();
   EnableForRun(true);
   m_edtLog->Clear();
   m_nDone = m_nTotal = m_nProcessed = 0;
@@ -269,6 +272,8 @@ void CBatDlg::OnStart(wxCommandEvent&) {
   m_nProcessed = run.m_nProcessed;
 
   EnableForRun(false);
+  if (!pFocus || !IsDescendant(pFocus) || !pFocus->IsEnabled()) pFocus = m_pStart;
+  pFocus->SetFocus();
   wxToolTip::Enable(UiSwitches().m_bToolTips);
   m_bRunning = false;
 }

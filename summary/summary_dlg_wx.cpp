@@ -172,20 +172,37 @@ void CSummaryDlg::OnItemCheckChanged(wxListEvent& event) {
   SetTicks(ticks);
 }
 
-void CSummaryDlg::OnMakeCsv(wxCommandEvent&) {
+// The dialog rests while the chooser and the run have the screen. Disabling takes the
+// keyboard focus away from its controls, and GTK does not give it back: without it,
+// Escape and the mnemonics would no longer reach the dialog.
+void CSummaryDlg::Rest() {
+  if (IsEnabled()) m_pFocusBack = FindFocus();
   Disable();
+}
+
+void CSummaryDlg::Wake() {
+  Enable();
+  Raise();
+  wxWindow* pFocus = m_pFocusBack;
+  m_pFocusBack = nullptr;
+  if (!pFocus || !IsDescendant(pFocus) || !pFocus->IsEnabled()) pFocus = FindWindow(kIdSumMake);
+  pFocus->SetFocus();
+}
+
+void CSummaryDlg::OnMakeCsv(wxCommandEvent&) {
+  Rest();
   // exif.csv, offered in the folder to be summarised.
   const std::string strPath = ChooseSaveFile(this, "csv ファイル (*.csv)", "*.csv", "csv",
                                              FolderPrefix(Utf8(m_cmbFolder->GetValue())) + "exif.csv");
   if (strPath.empty()) {
-    Enable();
+    Wake();
     return;
   }
   MakeCsv(strPath);
 }
 
 void CSummaryDlg::MakeCsv(const std::string& strPath) {
-  Disable();
+  Rest();
   const CSummaryColumns columns(GetTicks());
   std::vector<std::string> files;
   {
@@ -199,8 +216,7 @@ void CSummaryDlg::MakeCsv(const std::string& strPath) {
   }
   const bool bWritten = SafeWriteFile(strPath, MakeSummaryCsv(columns, files));
   // Enabled again before the boxes, so that they stand over this dialog.
-  Enable();
-  Raise();
+  Wake();
   if (!bWritten) {
     ShowError("ファイルオープンエラー");
   } else if (ShowMessage("処理が終了しました。\t\r\n作成したファイルを開きますか?", "終了", kMbYesNo | kMbIconInfo) ==

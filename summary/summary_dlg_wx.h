@@ -48,6 +48,9 @@ class CSummaryDlg : public wxDialog {
 
  private:
   void FillList();
+  // Disables the dialog for a run, and enables it again with the keyboard focus back.
+  void Rest();
+  void Wake();
   void OnBrowseFolder(wxCommandEvent& event);
   void OnMakeCsv(wxCommandEvent& event);
   void OnDefault(wxCommandEvent& event);
@@ -55,4 +58,5 @@ class CSummaryDlg : public wxDialog {
   std::vector<std::string> GetHistory() const;
 
   CSummarySettings m_settings;
+  wxWindow* m_pFocusBack = nullptr;
 };

@@ -239,6 +239,24 @@ TEST(BatDlg, RunFillsTheLogAndTheCounters) {
   g_pDlg = nullptr;
 }
 
+// After a run the keyboard is back on the control that started it, so Escape and the
+// mnemonics still reach the window.
+TEST(BatDlg, RunGivesTheFocusBack) {
+  CTempDir dir;
+  WriteBytes(dir.File("a.jpg"), Photo(true));
+  WriteChecks(1, 0, 0);
+  CBatDlg dlg(nullptr);
+  dlg.Show();
+  dlg.m_pFolder->SetValue(Wx(dir.Path()));
+  dlg.m_pStart->SetFocus();
+  PumpEvents(50);
+  ASSERT_EQ(wxWindow::FindFocus(), dlg.m_pStart);
+  Click(dlg.m_pStart);
+  PumpEvents(50);
+  EXPECT_EQ(Utf8(dlg.m_stcDone->GetLabel()), "1");
+  EXPECT_EQ(wxWindow::FindFocus(), dlg.m_pStart);
+}
+
 using BatchCommandTest = CMainWindowTest;
 
 // The main window's batch command opens the window modally; Escape closes it like

@@ -261,6 +261,30 @@ TEST_F(SummaryDialogTest, MakesTheCsvAndOffersToOpenIt) {
   SetDesktopOpenHook(nullptr);
 }
 
+// After "作成(&M)..." (cancelled at the chooser, or run to the end) the keyboard is back
+// on the control that had it, so Escape and the mnemonics still reach the dialog.
+TEST_F(SummaryDialogTest, MakeGivesTheFocusBack) {
+  std::filesystem::create_directories(m_dir.File("pics"));
+  CSummaryDlg dlg(nullptr);
+  dlg.AddFolder(m_dir.File("pics"));
+  dlg.Show();
+  SetChooserHook(&AnswerChooser);
+  for (const std::string& chosen : {std::string(), m_dir.File("out.csv")}) {
+    g_strChosen = chosen;
+    dlg.m_cmbFolder->SetFocus();
+    PumpEvents(30);
+    ASSERT_TRUE(wxWindow::FindFocus() && dlg.IsDescendant(wxWindow::FindFocus()));
+    wxWindow* pBefore = wxWindow::FindFocus();
+    QueueAnswers({kIdNo});
+    Click(&dlg, kIdSumMake);
+    PumpEvents(30);
+    EXPECT_TRUE(dlg.IsEnabled()) << chosen;
+    EXPECT_EQ(wxWindow::FindFocus(), pBefore) << chosen;
+  }
+  SetChooserHook(nullptr);
+  EXPECT_TRUE(std::filesystem::exists(m_dir.File("out.csv")));
+}
+
 // ツール → まとめ出力 (command 32793) runs the dialog modally; closing it writes its settings.
 using SummaryCommandTest = CMainWindowTest;
 TEST_F(SummaryCommandTest, MainWindowCommandOpensTheDialog) {
