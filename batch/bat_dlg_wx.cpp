@@ -16,6 +16,7 @@
 #include "gui/choosers_wx.h"
 #include "gui/escape_close_wx.h"
 #include "gui/ui_font_wx.h"
+#include "gui/tool_tip_switch_wx.h"
 #include "gui/ui_shared_wx.h"
 #include "gui/wx_text_wx.h"
 #include "platform/abort.h"
@@ -86,6 +87,7 @@ CBatDlg::CBatDlg(wxWindow* pParent) : wxDialog(pParent, wxID_ANY, Wx("バッチ�
   SetBackgroundColour(BackColour());
   CreateControls();
   SetToolTips();
+  ApplyToolTipSwitch(*this, UiSwitches().m_bToolTips);
   ApplyCheckRule(-1);
   m_edtLog->SetValue(Wx("ここに処理のログが表示されます。"));
   // Escape is "閉じる(&Q)": it closes the window, but not while a run goes on.
@@ -257,7 +259,7 @@ void CBatDlg::OnStart(wxCommandEvent&) {
     return;
   }
   m_bRunning = true;
-  wxToolTip::Enable(false);
+  ApplyToolTipSwitch(*this, false);
   // Disabling the focused control leaves the window without keyboard focus, and GTK does
   // not give it back: without it Escape and the mnemonics would no longer reach the window.
   wxWindow* pFocus = FindFocus();
@@ -274,7 +276,7 @@ void CBatDlg::OnStart(wxCommandEvent&) {
   EnableForRun(false);
   if (!pFocus || !IsDescendant(pFocus) || !pFocus->IsEnabled()) pFocus = m_pStart;
   pFocus->SetFocus();
-  wxToolTip::Enable(UiSwitches().m_bToolTips);
+  ApplyToolTipSwitch(*this, UiSwitches().m_bToolTips);
   m_bRunning = false;
 }
 

@@ -9,6 +9,7 @@
 
 #include "gui/app_art_wx.h"
 #include "gui/escape_close_wx.h"
+#include "gui/tool_tip_switch_wx.h"
 #include "gui/ui_font_wx.h"
 #include "gui/ui_shared_wx.h"
 #include "gui/wx_text_wx.h"
@@ -69,6 +70,7 @@ CAboutDlg::CAboutDlg(wxWindow* pParent) : wxDialog(pParent, wxID_ANY, Wx("バー
 
   Bind(wxEVT_PAINT, &CAboutDlg::OnPaint, this);
   CloseOnEscape(*this);
+  ApplyToolTipSwitch(*this, UiSwitches().m_bToolTips);
   CentreOnParent();
 }
 

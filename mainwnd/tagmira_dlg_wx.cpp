@@ -16,6 +16,7 @@
 #include "platform/message_box.h"
 #include "platform/settings_keys.h"
 #include "gui/ui_font_wx.h"
+#include "gui/tool_tip_switch_wx.h"
 #include "gui/ui_shared_wx.h"
 #include "gui/wx_text_wx.h"
 #include "engine/exif.h"
@@ -222,7 +223,7 @@ void CTagmiraDlg::BindEvents() {
 
 void CTagmiraDlg::ApplyToolTipSwitch() {
   wxToolTip::SetDelay(900);
-  wxToolTip::Enable(UiSwitches().m_bToolTips);
+  ::ApplyToolTipSwitch(*this, UiSwitches().m_bToolTips);
 }
 
 // ---- opening a file and filling the list ----

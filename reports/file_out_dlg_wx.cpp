@@ -14,6 +14,7 @@
 #include "gui/escape_close_wx.h"
 #include "gui/file_drop_wx.h"
 #include "gui/ui_font_wx.h"
+#include "gui/tool_tip_switch_wx.h"
 #include "gui/ui_shared_wx.h"
 #include "gui/wx_text_wx.h"
 
@@ -160,7 +161,7 @@ void CFileOutDlg::OnInitDialog(wxInitDialogEvent&) {
   m_bInitDone = true;
   // Tool tips after 900 ms, and only while the switch of the settings is on.
   wxToolTip::SetDelay(900);
-  wxToolTip::Enable(UiSwitches().m_bToolTips);
+  ApplyToolTipSwitch(*this, UiSwitches().m_bToolTips);
   m_form.Init(m_out, GetClientSize().y);
   ShowControls();
   ApplyForm();

@@ -16,6 +16,7 @@
 #include "batch/bat_dlg_wx.h"
 #include "engine/exif.h"
 #include "gui/choosers_wx.h"
+#include "gui/ui_shared_wx.h"
 #include "gui/wx_text_wx.h"
 #include "platform/abort.h"
 #include "platform/safe_write.h"
@@ -237,6 +238,17 @@ TEST(BatDlg, RunFillsTheLogAndTheCounters) {
   EXPECT_NE(Utf8(dlg.m_edtLog->GetValue()).find("3 個中 1 個処理しました。"), std::string::npos);
   EXPECT_FALSE(IsAbortSet());
   g_pDlg = nullptr;
+}
+
+// The tips of the window follow the switch of the settings.
+TEST(BatDlg, ToolTipsFollowTheSwitch) {
+  for (bool bOn : {false, true}) {
+    UiSwitches().m_bToolTips = bOn;
+    CBatDlg dlg(nullptr);
+    EXPECT_EQ(dlg.m_pAbort->GetToolTip() != nullptr, bOn);
+    EXPECT_EQ(dlg.m_pFolder->GetToolTip() != nullptr, bOn);
+  }
+  UiSwitches() = CUiSwitches();
 }
 
 // After a run the keyboard is back on the control that started it, so Escape and the

@@ -221,7 +221,19 @@ TEST_F(DialogsTest, SettingsDialogSwitches) {
              });
     EXPECT_EQ(UiSwitches().m_bGestures, nButton == wxID_CANCEL);
     EXPECT_EQ(UiSwitches().m_bToolTips, nButton == wxID_CANCEL);
+    // The tips of the main window go and come with the switch.
+    EXPECT_EQ(m_pDlg->m_pInfoBox->GetToolTip() != nullptr, nButton == wxID_CANCEL);
   }
+  RunModal([&] { Command(kCmdSettings); },
+           [&](wxDialog& dlg) {
+             dynamic_cast<wxCheckBox*>(dlg.FindWindow(kIdShowToolTip))->SetValue(true);
+             wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+             click.SetEventObject(dlg.FindWindow(wxID_OK));
+             dlg.FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(click);
+           });
+  ASSERT_TRUE(m_pDlg->m_pInfoBox->GetToolTip());
+  EXPECT_EQ(Utf8(m_pDlg->m_pInfoBox->GetToolTip()->GetTip()), "現在開いている画像の情報が表示されます");
+  UiSwitches().m_bToolTips = false;
   // Written when the main window closes.
   m_pDlg->CloseWindow(false);
   m_pDlg = nullptr;
