@@ -4,7 +4,6 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/datectrl.h>
 #include <wx/dnd.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -15,6 +14,7 @@
 
 #include "gui/choosers_wx.h"
 #include "gui/escape_close_wx.h"
+#include "gui/my_date_picker_wx.h"
 #include "gui/ui_font_wx.h"
 #include "gui/tool_tip_switch_wx.h"
 #include "gui/ui_shared_wx.h"
@@ -117,8 +117,9 @@ void CBatDlg::CreateControls() {
   for (int i = 0; i < kBatValueCount; ++i) {
     m_pChange[i] = new wxCheckBox(pItems->GetStaticBox(), kIdBatCheckShot + i, Wx(kValueTexts[i].pszCheck));
     m_pChange[i]->SetValue(m_bChange[i]);
-    m_ctlDate[i] = new wxDatePickerCtrl(pItems->GetStaticBox(), kIdBatDateShot + 2 * i, wxDefaultDateTime,
-                                        wxDefaultPosition, wxDefaultSize, wxDP_DROPDOWN | wxDP_SHOWCENTURY);
+    // Year/month/day whatever the process locale, as the tag list's date editor shows it.
+    m_ctlDate[i] = new CMyDatePicker(pItems->GetStaticBox(), kIdBatDateShot + 2 * i);
+    m_ctlDate[i]->SetDateValue(wxDateTime::Today());
     m_ctlTime[i] = new wxTimePickerCtrl(pItems->GetStaticBox(), kIdBatDateShot + 2 * i + 1);
     pGrid->Add(m_pChange[i], 0, wxALIGN_CENTER_VERTICAL);
     pGrid->Add(m_ctlDate[i], 0, wxALIGN_CENTER_VERTICAL);
@@ -246,7 +247,7 @@ CBatOptions CBatDlg::MakeOptions() const {
   o.m_bAddMissing = m_bAddMissing;
   for (int i = 0; i < kBatValueCount; ++i) {
     o.m_bChange[i] = m_bChange[i];
-    o.m_strDateText[i] = FormatExifDateTime(TmOf(m_ctlDate[i]->GetValue()), TmOf(m_ctlTime[i]->GetValue()));
+    o.m_strDateText[i] = FormatExifDateTime(TmOf(m_ctlDate[i]->GetDateValue()), TmOf(m_ctlTime[i]->GetValue()));
   }
   return o;
 }

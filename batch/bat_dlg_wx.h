@@ -16,7 +16,7 @@
 
 class wxButton;
 class wxCheckBox;
-class wxDatePickerCtrl;
+class CMyDatePicker;
 class wxStaticText;
 class wxTextCtrl;
 class wxTimePickerCtrl;
@@ -49,7 +49,7 @@ class CBatDlg : public wxDialog, private CBatView {
   bool IsRunning() const { return m_bRunning; }
 
   wxCheckBox* m_pChange[kBatValueCount] = {};
-  wxDatePickerCtrl* m_ctlDate[kBatValueCount] = {};
+  CMyDatePicker* m_ctlDate[kBatValueCount] = {};
   wxTimePickerCtrl* m_ctlTime[kBatValueCount] = {};
   wxTextCtrl* m_pFolder = nullptr;
   wxButton* m_pBrowse = nullptr;

@@ -14,7 +14,7 @@
 #include "platform/message_box.h"
 #include "engine/exif.h"
 #include "mainwnd/editor_place.h"
-#include "mainwnd/my_date_picker_wx.h"
+#include "gui/my_date_picker_wx.h"
 #include "mainwnd/tag_edit.h"
 #include "mainwnd/ges_list_wx.h"
 #include "mainwnd/tagmira_dlg_wx.h"

@@ -8,7 +8,7 @@
 #include "mainwnd/main_layout.h"
 #include "mainwnd/main_menu.h"
 #include "mainwnd/main_table.h"
-#include "mainwnd/picker_date.h"
+#include "platform/picker_date.h"
 #include "tests/exif_builder.h"
 #include "tests/test_util.h"
 

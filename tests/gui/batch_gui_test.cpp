@@ -7,7 +7,6 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/datectrl.h>
 #include <wx/dnd.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -16,6 +15,7 @@
 #include "batch/bat_dlg_wx.h"
 #include "engine/exif.h"
 #include "gui/choosers_wx.h"
+#include "gui/my_date_picker_wx.h"
 #include "gui/ui_shared_wx.h"
 #include "gui/wx_text_wx.h"
 #include "platform/abort.h"
@@ -195,10 +195,12 @@ TEST(BatDlg, RunFillsTheLogAndTheCounters) {
   dlg.m_pFolder->SetValue(Wx(dir.Path() + "/"));
   dlg.m_pSubFolders->SetValue(true);
   dlg.m_pAddMissing->SetValue(false);
-  dlg.m_ctlDate[0]->SetValue(wxDateTime(16, wxDateTime::Dec, 2012));
+  dlg.m_ctlDate[0]->SetDateValue(wxDateTime(16, wxDateTime::Dec, 2012));
+  // Year/month/day, as a Japanese window writes dates, whatever the process locale.
+  EXPECT_EQ(Utf8(dlg.m_ctlDate[0]->GetValue()), "2012/12/16");
   dlg.m_ctlTime[0]->SetValue(wxDateTime(16, wxDateTime::Dec, 2012, 14, 9, 3));
   // A date before 1970 is written as picked.
-  dlg.m_ctlDate[1]->SetValue(wxDateTime(3, wxDateTime::Feb, 1965));
+  dlg.m_ctlDate[1]->SetDateValue(wxDateTime(3, wxDateTime::Feb, 1965));
   dlg.m_ctlTime[1]->SetValue(wxDateTime(1, wxDateTime::Jan, 2000, 23, 59, 58));
 
   g_pDlg = &dlg;

@@ -23,7 +23,7 @@
 #include "gui/wx_text_wx.h"
 #include "engine/exif.h"
 #include "mainwnd/main_menu.h"
-#include "mainwnd/my_date_picker_wx.h"
+#include "gui/my_date_picker_wx.h"
 #include "mainwnd/tagmira_dlg_wx.h"
 #include "tests/gui/gui_test_util.h"
 #include "tests/test_util.h"

@@ -1,5 +1,5 @@
 // CMyDatePicker: the date part of the value editor. A text field showing the date as
-// year/month/day (mainwnd/picker_date.h) with a drop-down calendar; the toolkit's own
+// year/month/day (platform/picker_date.h) with a drop-down calendar; the toolkit's own
 // date picker takes its order from the process locale, month first in most of them.
 #pragma once
 

@@ -1,9 +1,9 @@
-#include "mainwnd/my_date_picker_wx.h"
+#include "gui/my_date_picker_wx.h"
 
 #include <wx/calctrl.h>
 
 #include "gui/wx_text_wx.h"
-#include "mainwnd/picker_date.h"
+#include "platform/picker_date.h"
 
 namespace {
 

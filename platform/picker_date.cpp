@@ -1,4 +1,4 @@
-#include "mainwnd/picker_date.h"
+#include "platform/picker_date.h"
 
 #include <cctype>
 
