@@ -104,10 +104,7 @@ void CGesTracker::OnRightUp(wxMouseEvent& event) {
   }
 }
 
-void CGesTracker::OnCaptureLost(wxMouseCaptureLostEvent&) {
-  m_rec.Reset();
-  Stop();
-}
+void CGesTracker::OnCaptureLost(wxMouseCaptureLostEvent&) { Stop(); }
 
 // The list raises its menu twice for one right press of its own (once itself, once
 // through the toolkit); the user sees one. The keyboard's menu key always gets one.
