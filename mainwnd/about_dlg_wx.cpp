@@ -40,6 +40,7 @@ CAboutDlg::CAboutDlg(wxWindow* pParent) : wxDialog(pParent, wxID_ANY, Wx("バー
   auto* pUpdate = new wxButton(this, kIdUpdateCheck, Wx("アップデートチェック(&U)"));
   pUpdate->SetToolTip(Wx("アップデートの有無を調べます"));
   pUpdate->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RunUpdateCheck(); });
+  m_pCheckState = new wxStaticText(this, kIdCheckState, wxString());
   auto* pClose = new wxButton(this, wxID_OK, Wx("閉じる(&Q)"));
   pClose->SetDefault();
   SetAffirmativeId(wxID_OK);
@@ -54,6 +55,7 @@ CAboutDlg::CAboutDlg(wxWindow* pParent) : wxDialog(pParent, wxID_ANY, Wx("バー
   pUpper->Add(pTexts, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, nGap);
   auto* pButtons = new wxBoxSizer(wxHORIZONTAL);
   pButtons->Add(pUpdate, 0, wxRIGHT, nGap);
+  pButtons->Add(m_pCheckState, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, nGap);
   pButtons->AddStretchSpacer();
   pButtons->Add(pClose, 0);
   auto* pTop = new wxBoxSizer(wxVERTICAL);
@@ -69,6 +71,8 @@ CAboutDlg::CAboutDlg(wxWindow* pParent) : wxDialog(pParent, wxID_ANY, Wx("バー
   SetClientSize(sz);
 
   Bind(wxEVT_PAINT, &CAboutDlg::OnPaint, this);
+  m_checkTimer.SetOwner(this);
+  Bind(wxEVT_TIMER, &CAboutDlg::OnCheckTimer, this);
   CloseOnEscape(*this);
   ApplyToolTipSwitch(*this, UiSwitches().m_bToolTips);
   CentreOnParent();
@@ -85,11 +89,19 @@ void CAboutDlg::OnLinkClick(wxMouseEvent& event) {
 }
 
 void CAboutDlg::RunUpdateCheck() {
-  CUpdateAnswer answer;
-  {
-    // The request blocks for at most its time limits; the pointer says so meanwhile.
-    wxBusyCursor busy;
-    answer = FetchUpdateAnswer(MakeUpdateCheckUrl(GetUpdateBaseUrl(), kOwnVersion), kOwnVersion, kProductKey);
-  }
-  ShowUpdateAnswer(answer, m_strPageUrl);
+  if (m_worker.IsChecking()) return;
+  m_worker.Start(MakeUpdateCheckUrl(GetUpdateBaseUrl(), kOwnVersion), kOwnVersion, kProductKey);
+  FindWindow(kIdUpdateCheck)->Disable();
+  m_pCheckState->SetLabel(Wx("確認中…"));
+  Layout();
+  m_checkTimer.Start(100);
+}
+
+void CAboutDlg::OnCheckTimer(wxTimerEvent&) {
+  std::optional<CUpdateAnswer> answer = m_worker.TakeAnswer();
+  if (!answer) return;
+  m_checkTimer.Stop();
+  m_pCheckState->SetLabel(wxString());
+  FindWindow(kIdUpdateCheck)->Enable();
+  ShowUpdateAnswer(*answer, m_strPageUrl);
 }

@@ -7,10 +7,13 @@
 
 #include <wx/bitmap.h>
 #include <wx/dialog.h>
+#include <wx/timer.h>
+
+#include "mainwnd/update_check_worker.h"
 
 class wxStaticText;
 
-enum AboutDlgId { kIdVersionText = 1084, kIdPageLink = 1005, kIdUpdateCheck = 1006 };
+enum AboutDlgId { kIdVersionText = 1084, kIdPageLink = 1005, kIdUpdateCheck = 1006, kIdCheckState = 1007 };
 
 class CAboutDlg : public wxDialog {
  public:
@@ -18,14 +21,21 @@ class CAboutDlg : public wxDialog {
 
   // The page the link shows and opens.
   const std::string& GetPageUrl() const { return m_strPageUrl; }
-  // The update button's work: the check against the update address, under a busy pointer.
+  // The update button's work: starts the check against the update address on a worker
+  // and returns; the box says it is checking, and shows the answer when it comes. Closing
+  // the box meanwhile drops the check.
   void RunUpdateCheck();
+  bool IsChecking() const { return m_worker.IsChecking(); }
 
  private:
   void OnPaint(wxPaintEvent& event);
   void OnLinkClick(wxMouseEvent& event);
+  void OnCheckTimer(wxTimerEvent& event);
 
   std::string m_strPageUrl;
   wxBitmap m_bmpPicture;  // 48 × 48, drawn at (28, 20)
   wxStaticText* m_pLink = nullptr;
+  wxStaticText* m_pCheckState = nullptr;  // "確認中…" while the check runs
+  CUpdateCheckWorker m_worker;
+  wxTimer m_checkTimer;
 };

@@ -24,6 +24,12 @@ size_t OnBody(char* p, size_t nSize, size_t nCount, void* pUser) {
   return pSink->bDone ? 0 : n;
 }
 
+// libcurl calls this often while it waits; a non-zero answer ends the transfer.
+int OnProgress(void* pUser, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* pCancel = static_cast<const std::atomic<bool>*>(pUser);
+  return pCancel->load() ? 1 : 0;
+}
+
 void InitCurlOnce() {
   static std::once_flag s_once;
   std::call_once(s_once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -49,6 +55,11 @@ CHttpFirstLine HttpGetFirstLine(const std::string& strUrl, const std::string& st
   curl_easy_setopt(pCurl, CURLOPT_TIMEOUT_MS, limits.nTotalMs);
   curl_easy_setopt(pCurl, CURLOPT_WRITEFUNCTION, OnBody);
   curl_easy_setopt(pCurl, CURLOPT_WRITEDATA, &sink);
+  if (limits.pCancel) {
+    curl_easy_setopt(pCurl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(pCurl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(limits.pCancel));
+    curl_easy_setopt(pCurl, CURLOPT_NOPROGRESS, 0L);
+  }
   CURLcode rc = curl_easy_perform(pCurl);
   curl_easy_cleanup(pCurl);
   // Stopping after the first line ends the transfer with a write error: that is an

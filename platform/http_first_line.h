@@ -6,11 +6,14 @@
 // whichever comes first, and the transfer is cut there: an endless body costs nothing.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 struct CHttpLimits {
   long nConnectMs = 10000;  // to set up the connection
   long nTotalMs = 20000;    // for the whole request, connection included
+  // When set, the request gives up soon after the flag turns true (a closed window).
+  const std::atomic<bool>* pCancel = nullptr;
 };
 
 struct CHttpFirstLine {

@@ -4,8 +4,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "mainwnd/update_check.h"
+#include "mainwnd/update_check_worker.h"
 #include "platform/desktop_open.h"
 #include "platform/message_box.h"
 #include "platform/settings.h"
@@ -111,6 +113,34 @@ TEST_F(UpdateCheckTest, ConnectionErrorsEndWithinTheLimit) {
   }
   EXPECT_EQ(CHttpLimits().nConnectMs, 10000);
   EXPECT_EQ(CHttpLimits().nTotalMs, 20000);
+}
+
+// The worker: the answer of a server that answers arrives through TakeAnswer; against one
+// that never answers the request runs on with the caller free, and stopping it (the box
+// closed) ends it within about a second, long before its time limit.
+TEST_F(UpdateCheckTest, WorkerAnswersAndStopsAtOnce) {
+  CLocalHttpServer server(CLocalHttpServer::kAnswer, CLocalHttpServer::Response("Exif-173\r\n"));
+  CUpdateCheckWorker worker;
+  EXPECT_FALSE(worker.IsChecking());
+  worker.Start(MakeUpdateCheckUrl(server.Base(), kOwnVersion), kOwnVersion, kProductKey, kShort);
+  std::optional<CUpdateAnswer> a;
+  for (int i = 0; i < 300 && !a; ++i) {
+    a = worker.TakeAnswer();
+    if (!a) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->kind, CUpdateAnswer::kNewer);
+  EXPECT_FALSE(worker.IsChecking());
+
+  CLocalHttpServer silent(CLocalHttpServer::kSilent);
+  worker.Start(silent.Base() + "/x", kOwnVersion, kProductKey);  // the 20 s limits
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(worker.IsChecking());
+  EXPECT_FALSE(worker.TakeAnswer());
+  auto t0 = std::chrono::steady_clock::now();
+  worker.Stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(2500));
+  EXPECT_FALSE(worker.IsChecking());
 }
 
 // Only the first 99 bytes of a long line count, and an endless body is not read on.

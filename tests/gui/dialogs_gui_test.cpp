@@ -2,6 +2,7 @@
 // window's commands on the virtual display; every one closes on Escape.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -268,10 +269,37 @@ TEST_F(DialogsTest, AboutBoxAndItsUpdateCheck) {
 
   QueueAnswers({kIdYes});
   dlg.RunUpdateCheck();
+  for (int i = 0; i < 100 && dlg.IsChecking(); ++i) PumpEvents(50);
+  PumpEvents(150);
   EXPECT_NE(server.LastRequest().find("GET /cgi/upcheck.cgi?app=Exif&ver=172 "), std::string::npos);
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(Messages()[0].strText, "最新バージョン\"1.73\"が出ています。\r\nwebページを開きますか？");
   EXPECT_EQ(g_opened.size(), 2u);
+  EXPECT_TRUE(dlg.FindWindow(kIdUpdateCheck)->IsEnabled());
+  EXPECT_EQ(Utf8(dlg.FindWindow(kIdCheckState)->GetLabel()), "");
+}
+
+// Against a server that never answers, the check runs on a worker: the box says so, keeps
+// handling events, and closes at once (the request is dropped, no message follows).
+TEST_F(DialogsTest, AboutBoxStaysResponsiveWhileTheServerIsSilent) {
+  for (const char* v : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) unsetenv(v);
+  CLocalHttpServer server(CLocalHttpServer::kSilent);
+  WriteProfileString("Main", "UpdateUrl", server.Base());
+  Start();
+  auto started = std::chrono::steady_clock::now();
+  ModalRun run = RunModal([&] { Command(kCmdAbout); },
+                          [&](wxDialog& dlg) {
+                            auto& about = dynamic_cast<CAboutDlg&>(dlg);
+                            about.RunUpdateCheck();
+                            PumpEvents(600);
+                            EXPECT_TRUE(about.IsChecking());
+                            EXPECT_FALSE(about.FindWindow(kIdUpdateCheck)->IsEnabled());
+                            EXPECT_EQ(Utf8(about.FindWindow(kIdCheckState)->GetLabel()), "確認中…");
+                          });
+  EXPECT_TRUE(run.bClosedByEscape);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+  PumpEvents(200);
+  EXPECT_TRUE(Messages().empty());
 }
 
 // The file list window: first placement, the fill, opening a file, the history, the
