@@ -45,6 +45,13 @@ class CMessageDlg : public wxDialog {
     switch (nStyle & 0xF) {
       case kMbYesNoCancel: buttons = {{wxID_YES, "はい(&Y)"}, {wxID_NO, "いいえ(&N)"}, {wxID_CANCEL, "キャンセル"}}; break;
       case kMbYesNo: buttons = {{wxID_YES, "はい(&Y)"}, {wxID_NO, "いいえ(&N)"}}; break;
+      case kMbYesNoAllAbort:
+        buttons = {{wxID_YES, "はい(&Y)"},
+                   {kIdYesAllButton, "すべてはい(&A)"},
+                   {wxID_NO, "いいえ(&N)"},
+                   {kIdNoAllButton, "すべていいえ(&L)"},
+                   {wxID_ABORT, "中止"}};
+        break;
       case kMbOkCancel: buttons = {{wxID_OK, "OK"}, {wxID_CANCEL, "キャンセル"}}; break;
       default: buttons = {{wxID_OK, "OK"}}; break;
     }
@@ -59,6 +66,7 @@ class CMessageDlg : public wxDialog {
       }
       pButtons->Add(pButton, 0, wxLEFT, nGap / 2);
     }
+    // (中止 ends a whole run: Escape keeps to いいえ there.)
     const int nEscape = buttons.back().nId == wxID_CANCEL ? wxID_CANCEL
                         : buttons.size() > 1              ? wxID_NO
                                                           : wxID_OK;
@@ -88,6 +96,9 @@ int WxMessageHook(const std::string& strText, const std::string& strCaption, int
     case wxID_YES: return kIdYes;
     case wxID_NO: return kIdNo;
     case wxID_CANCEL: return kIdCancel;
+    case wxID_ABORT: return kIdAbort;
+    case kIdYesAllButton: return kIdYesAll;
+    case kIdNoAllButton: return kIdNoAll;
     default: return kIdOk;
   }
 }

@@ -10,13 +10,14 @@ enum MessageStyle {
   kMbOkCancel = 0x1,
   kMbYesNoCancel = 0x3,
   kMbYesNo = 0x4,
+  kMbYesNoAllAbort = 0x7,  // はい, すべてはい, いいえ, すべていいえ, 中止
   kMbIconError = 0x10,
   kMbIconQuestion = 0x20,
   kMbIconWarning = 0x30,
   kMbIconInfo = 0x40,
 };
 
-enum MessageAnswer { kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7 };
+enum MessageAnswer { kIdOk = 1, kIdCancel = 2, kIdAbort = 3, kIdYes = 6, kIdNo = 7, kIdYesAll = 20, kIdNoAll = 21 };
 
 using MessageHook = int (*)(const std::string& strText, const std::string& strCaption, int nStyle);
 

@@ -15,6 +15,7 @@
 #include "platform/file_io.h"
 #include "platform/ordered_jobs.h"
 #include "platform/paths.h"
+#include "platform/replace_question.h"
 #include "platform/safe_write.h"
 #include "reports/file_out.h"
 #include "reports/odm_report.h"
@@ -81,14 +82,13 @@ bool CFileOut::OutputFolder(const std::string& strFolder, const std::string& str
     }
   };
   // On the walking thread, in walk order.
-  auto finish = [this, &inFlight, &progress, bOdm](const CReportItem& item) {
+  CReplaceQuestion replace;
+  auto finish = [this, &inFlight, &progress, &replace, bOdm](const CReportItem& item) {
     inFlight.erase(inFlight.find(item.strOut));
     bool bFailed = item.bWriteFailed || item.bTooLarge;
     if (item.bTooLarge) ShowReportTooLarge();
     struct stat st;
-    if (item.bWriteAtFinish &&
-        (lstat(item.strOut.c_str(), &st) != 0 ||
-         AskQuestion("同名ファイルが存在します。\r\n上書きしますか？\r\n\r\n" + item.strOut, kMbYesNo) == kIdYes)) {
+    if (item.bWriteAtFinish && (lstat(item.strOut.c_str(), &st) != 0 || replace.MayReplace(item.strOut))) {
       try {
         bFailed = !WriteReportBytes(item.strOut, item.strReport, bOdm);
       } catch (const std::bad_alloc&) {

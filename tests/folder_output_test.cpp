@@ -6,6 +6,7 @@
 
 #include <dirent.h>
 #include <sys/wait.h>
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -16,6 +17,7 @@
 #include "platform/abort.h"
 #include "engine/exif.h"
 #include "platform/codepage.h"
+#include "platform/message_box.h"
 #include "reports/file_out.h"
 #include "reports/odm_report.h"
 #include "tests/exif_builder.h"
@@ -148,6 +150,56 @@ TEST_F(CFolderOutputTest, OverwriteIsAskedUnlessQuiet) {
     out.OutputFolder(tree.src, tree.out);
     EXPECT_EQ(boxes.m_nCount, 0);
     EXPECT_NE(ReadBytes(tree.out + "/b.txt"), "old b");
+  }
+}
+
+// The overwrite question answered once for all: "all yes" and "all no" end the asking,
+// 中止 ends the run and keeps every existing report; an answer applies from its photo on.
+TEST_F(CFolderOutputTest, OverwriteQuestionOnceForAll) {
+  struct Case {
+    std::vector<int> answers;
+    size_t nBoxes;
+    std::vector<bool> replaced;  // in the order the photos were asked about
+    bool bAborted;
+  } cases[] = {
+      {{kIdYesAll}, 1, {true, true, true}, false},
+      {{kIdNoAll}, 1, {false, false, false}, false},
+      {{kIdNo, kIdYesAll}, 2, {false, true, true}, false},
+      {{kIdYes, kIdNoAll}, 2, {true, false, false}, false},
+      {{kIdNo, kIdYes, kIdNo}, 3, {false, true, false}, false},
+      {{kIdAbort}, 1, {false, false, false}, true},
+  };
+  static std::vector<int> s_answers;
+  static std::vector<std::string> s_asked;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.answers));
+    CTree tree;
+    const std::vector<std::string> reports = {tree.out + "/a.txt", tree.out + "/b.txt", tree.out + "/holiday.2012.txt"};
+    for (const std::string& r : reports) WriteBytes(r, "old");
+    s_answers = c.answers;
+    s_asked.clear();
+    SetMessageHook([](const std::string& text, const std::string&, int nStyle) {
+      EXPECT_EQ(nStyle & 0xF, kMbYesNoAllAbort);
+      s_asked.push_back(text.substr(text.rfind('\n') + 1));
+      if (s_answers.empty()) return static_cast<int>(kIdNo);
+      int n = s_answers.front();
+      s_answers.erase(s_answers.begin());
+      return n;
+    });
+    CFileOut out;
+    out.m_nOutputType = kOutputText;
+    out.m_bSubFolder = false;
+    out.OutputFolder(tree.src, tree.out);
+    SetMessageHook(nullptr);
+    EXPECT_EQ(IsAbortSet(), c.bAborted);
+    SetAbort(false);
+    ASSERT_EQ(s_asked.size(), c.nBoxes);
+    // The photos in the order of the walk: those asked first, then the rest.
+    std::vector<std::string> order = s_asked;
+    for (const std::string& r : reports)
+      if (std::find(order.begin(), order.end(), r) == order.end()) order.push_back(r);
+    for (size_t i = 0; i < order.size(); ++i)
+      EXPECT_EQ(ReadBytes(order[i]) != "old", c.replaced[i]) << order[i];
   }
 }
 

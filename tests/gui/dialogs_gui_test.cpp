@@ -182,6 +182,7 @@ TEST_F(DialogsTest, MessageBoxesHaveTheirIconAndEscape) {
       {kMbYesNo | kMbIconQuestion, kIdNo, 2},
       {kMbYesNoCancel | kMbIconQuestion, kIdCancel, 3},
       {kMbOk | kMbIconInfo, kIdOk, 1},
+      {kMbYesNoAllAbort | kMbIconQuestion, kIdNo, 5},
   };
   for (const Case& c : cases) {
     int nAnswer = -1;
@@ -198,6 +199,27 @@ TEST_F(DialogsTest, MessageBoxesHaveTheirIconAndEscape) {
     EXPECT_EQ(run.strCaption, "確認");
     EXPECT_TRUE(run.bClosedByEscape) << c.nStyle;
     EXPECT_EQ(nAnswer, c.nEscapeAnswer) << c.nStyle;
+  }
+  // The replace question's own buttons give their answers.
+  struct Click {
+    int nButton;
+    const char* pszLabel;
+    int nAnswer;
+  } clicks[] = {{kIdYesAllButton, "すべてはい(&A)", kIdYesAll},
+                {kIdNoAllButton, "すべていいえ(&L)", kIdNoAll},
+                {wxID_ABORT, "中止", kIdAbort}};
+  for (const Click& c : clicks) {
+    int nAnswer = -1;
+    RunModal([&] { nAnswer = WxMessageHook("本文", "確認", kMbYesNoAllAbort | kMbIconQuestion); },
+             [&](wxDialog& dlg) {
+               wxWindow* pButton = dlg.FindWindow(c.nButton);
+               ASSERT_TRUE(pButton);
+               EXPECT_EQ(Utf8(pButton->GetLabel()), c.pszLabel);
+               wxCommandEvent click(wxEVT_BUTTON, c.nButton);
+               click.SetEventObject(pButton);
+               pButton->GetEventHandler()->ProcessEvent(click);
+             });
+    EXPECT_EQ(nAnswer, c.nAnswer) << c.pszLabel;
   }
 }
 
