@@ -5,7 +5,7 @@
 #include "platform/backup.h"
 #include "app/command_line.h"
 #include "engine/exif.h"
-#include "mainwnd/tag_edit.h"
+#include "engine/edit_rules.h"
 #include "platform/file_io.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <chrono>
 #include <thread>
 #include <unistd.h>
@@ -85,6 +86,9 @@ static void FillStatus(const struct stat& st, CFileStatus& status) {
   status.m_atime = st.st_atime;
   status.m_bDirectory = S_ISDIR(st.st_mode);
   status.m_nMode = st.st_mode & 07777;
+  status.m_nDevice = static_cast<uint64_t>(st.st_dev);
+  status.m_nInode = static_cast<uint64_t>(st.st_ino);
+  status.m_nMtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
 bool GetFileStatus(const std::string& strPath, CFileStatus& status) {
@@ -116,6 +120,9 @@ bool GetFileStatus(int fd, CFileStatus& status) {
     status.m_atime = sx.stx_atime.tv_sec;
     status.m_bDirectory = S_ISDIR(sx.stx_mode);
     status.m_nMode = sx.stx_mode & 07777;
+    status.m_nDevice = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    status.m_nInode = sx.stx_ino;
+    status.m_nMtimeNs = static_cast<int64_t>(sx.stx_mtime.tv_sec) * 1000000000 + sx.stx_mtime.tv_nsec;
     return true;
   }
 #endif

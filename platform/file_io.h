@@ -14,6 +14,11 @@ struct CFileStatus {
   time_t m_atime = 0;
   bool m_bDirectory = false;
   unsigned m_nMode = 0;  // permission bits
+  // Which file it is and which version of it: a file replaced or rewritten since has
+  // another inode, size or modification time (in nanoseconds).
+  uint64_t m_nDevice = 0;
+  uint64_t m_nInode = 0;
+  int64_t m_nMtimeNs = 0;
 };
 
 // An open file. Closed by the destructor.

@@ -2,15 +2,11 @@
 
 #include "platform/message_box.h"
 #include "engine/exif.h"
+#include "engine/table_rows.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
 #include "platform/safe_write.h"
 #include "platform/str_format.h"
-
-const char* IfdCaption(int nIfd) {
-  static const char* const kCaptions[kIfdCount] = {"0th IFD", "Exif IFD", "1st IFD", "互換性IFD", "GPS IFD"};
-  return (nIfd >= 0 && nIfd < kIfdCount) ? kCaptions[nIfd] : "";
-}
 
 void CReportTable::ClearRows() {
   for (auto& col : m_aColText) col.clear();
@@ -20,23 +16,13 @@ void CReportTable::ClearRows() {
 void CReportTable::FillRows(CMyExif& exif, int nEntryKind) {
   for (auto& col : m_aColText) col.reserve(kMaxReportRows);
   m_aRowKind.reserve(kMaxReportRows);
-  std::string texts[2];
-  for (int i = 0; i < kIfdCount; ++i) {
-    int n = exif.GetEntryCount(i);
-    if (n == 0) continue;
-    if (m_aRowKind.size() >= kMaxReportRows) break;
-    m_aColText[0].emplace_back(IfdCaption(i));
-    m_aColText[1].push_back(FormatInt(n) + "項目");
-    m_aColText[2].emplace_back();
-    m_aRowKind.push_back(kRowHeading);
-    for (int k = 0; k < n && m_aRowKind.size() < kMaxReportRows; ++k) {
-      uint16_t wTag = exif.GetTagText(i, k, texts);
-      m_aColText[0].push_back(FormatHex04(wTag));
-      m_aColText[1].push_back(texts[0]);
-      m_aColText[2].push_back(texts[1]);
-      m_aRowKind.push_back(nEntryKind < 0 ? static_cast<unsigned>(i) : static_cast<unsigned>(nEntryKind));
-    }
-  }
+  const size_t nRoom = kMaxReportRows > m_aRowKind.size() ? kMaxReportRows - m_aRowKind.size() : 0;
+  ForEachTableRow(exif, nRoom, [&](CTableRow& row) {
+    for (int c = 0; c < 3; ++c) m_aColText[c].push_back(std::move(row.aText[c]));
+    m_aRowKind.push_back(row.IsHeading() ? kRowHeading
+                         : nEntryKind < 0 ? static_cast<unsigned>(row.nIfd)
+                                          : static_cast<unsigned>(nEntryKind));
+  });
 }
 
 std::string MakeInfoBlock(const std::string& strPath, const std::string attr[5]) {

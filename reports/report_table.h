@@ -11,9 +11,6 @@ class CMyExif;
 constexpr unsigned kRowHeading = 100;  // row kind of an IFD heading row
 constexpr size_t kMaxReportRows = 200; // the table holds at most 200 rows, headings included
 
-// Captions of the five IFDs.
-const char* IfdCaption(int nIfd);
-
 class CReportTable {
  public:
   // The rows: column 0 "TAG ID", column 1 "タグ名称", column 2 "データ".

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "mainwnd/tag_edit.h"
+#include "engine/edit_rules.h"
 
 namespace {
 

@@ -1,0 +1,181 @@
+#include "document/photo_document.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/backup.h"
+
+CPhotoDocument::CPhotoDocument() : m_exif(m_ownExif) {}
+CPhotoDocument::CPhotoDocument(CMyExif& exif) : m_exif(exif) {}
+
+void CPhotoDocument::AddObserver(CDocObserver* pObserver) {
+  if (pObserver && std::find(m_observers.begin(), m_observers.end(), pObserver) == m_observers.end())
+    m_observers.push_back(pObserver);
+}
+
+void CPhotoDocument::RemoveObserver(CDocObserver* pObserver) {
+  m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), pObserver), m_observers.end());
+}
+
+void CPhotoDocument::Notify(unsigned nChanges) {
+  if (nChanges == 0) return;
+  // A copy: an observer may remove itself while it is told.
+  const std::vector<CDocObserver*> observers = m_observers;
+  for (CDocObserver* p : observers) p->OnDocChanged(*this, nChanges);
+}
+
+void CPhotoDocument::BuildRows() {
+  m_rows.clear();
+  ForEachTableRow(m_exif, SIZE_MAX, [this](CTableRow& row) { m_rows.push_back(std::move(row)); });
+  // Rendering the orientation tag is what sets it in the model.
+  m_nOrientation = m_exif.GetOrientation();
+}
+
+void CPhotoDocument::SetModified(bool bModified, unsigned& nChanges) {
+  if (m_bModified != bModified) nChanges |= kDocModified;
+  m_bModified = bModified;
+}
+
+void CPhotoDocument::TakeFileStatus() {
+  CFileStatus status;
+  if (::GetFileStatus(m_exif.GetFilePath(), status)) m_status = status;
+}
+
+CDocResult CPhotoDocument::Open(const std::string& strPath) {
+  // A photo that may be read but not written (a read-only card, mode 444, another
+  // user's) is still shown; its save then says why it cannot write.
+  CMyFile file;
+  bool bReadOnly = false;
+  if (!file.Open(strPath, CMyFile::modeReadWrite)) {
+    if (!file.Open(strPath, CMyFile::modeRead)) return {DocStatus::kCannotOpen, errno};
+    bReadOnly = true;
+  }
+  unsigned nChanges = kDocPhoto;
+  if (!m_exif.IsEmpty()) m_exif.Clear();
+  m_rows.clear();
+  m_nOrientation = 0;
+  m_status = CFileStatus();
+  SetModified(false, nChanges);
+  const int r = m_exif.LoadFile(&file);
+  file.Close();
+  if (r != 0) {
+    m_bReadOnly = false;
+    Notify(nChanges);
+    return {r == 1 ? DocStatus::kNotJpegOrTiff : DocStatus::kNoExif, 0};
+  }
+  m_status = file.GetStatus();
+  m_bReadOnly = bReadOnly;
+  BuildRows();
+  Notify(nChanges);
+  return {};
+}
+
+CDocResult CPhotoDocument::Reload() {
+  if (!IsOpen()) return {DocStatus::kNothingOpen, 0};
+  return Open(GetPath());
+}
+
+void CPhotoDocument::Close() {
+  unsigned nChanges = kDocPhoto;
+  if (!m_exif.IsEmpty()) m_exif.Clear();
+  m_rows.clear();
+  m_nOrientation = 0;
+  m_status = CFileStatus();
+  m_bReadOnly = false;
+  SetModified(false, nChanges);
+  Notify(nChanges);
+}
+
+EditorSetup CPhotoDocument::SetupEdit(int nIfd, int nEntry, bool* pbDateError) const {
+  if (pbDateError) *pbDateError = false;
+  if (!IsOpen() || nIfd < 0 || nIfd >= kIfdCount || nEntry < 0 || nEntry >= m_exif.GetEntryCount(nIfd))
+    return EditorSetup();
+  const uint16_t wTag = m_exif.GetEntry(nIfd, nEntry).wTag;
+  for (const CTableRow& row : m_rows)
+    if (row.nIfd == nIfd && row.nEntry == nEntry) return SetupEditor(wTag, row.aText[2], pbDateError);
+  return EditorSetup();
+}
+
+CDocResult CPhotoDocument::Edit(int nIfd, int nEntry, const EditorResult& in) {
+  if (!IsOpen()) return {DocStatus::kNothingOpen, 0};
+  if (nIfd < 0 || nIfd >= kIfdCount || nEntry < 0 || nEntry >= m_exif.GetEntryCount(nIfd))
+    return {DocStatus::kRefused, 0};
+  EditedValue value;
+  switch (ConvertEditorValue(m_exif.GetEntry(nIfd, nEntry).wTag, in, value)) {
+    case kConvertOk: break;
+    case kConvertBadNumber: return {DocStatus::kBadNumber, 0};
+    default: return {DocStatus::kNotEditable, 0};
+  }
+  return SetValue(nIfd, value, false);
+}
+
+CDocResult CPhotoDocument::SetValue(int nIfd, const EditedValue& value, bool bAddIfMissing) {
+  if (!IsOpen()) return {DocStatus::kNothingOpen, 0};
+  if (nIfd < 0 || nIfd >= kIfdCount ||
+      !m_exif.SetTagValue(nIfd, value.info, bAddIfMissing, value.data.empty() ? nullptr : value.data.data()))
+    return {DocStatus::kRefused, 0};
+  unsigned nChanges = kDocRows;
+  BuildRows();
+  SetModified(true, nChanges);
+  Notify(nChanges);
+  return {};
+}
+
+CDocResult CPhotoDocument::AddGps() {
+  if (!IsOpen()) return {DocStatus::kNothingOpen, 0};
+  // A TIFF file cannot be saved, so GPS data added to it could never reach the file.
+  if (m_exif.IsTiff() || !m_exif.AddGpsIfd()) return {DocStatus::kRefused, 0};
+  unsigned nChanges = kDocRows;
+  BuildRows();
+  SetModified(true, nChanges);
+  Notify(nChanges);
+  return {};
+}
+
+CDocResult CPhotoDocument::DeleteExif() {
+  if (!IsOpen()) return {DocStatus::kNothingOpen, 0};
+  // A file that could not be rewritten keeps its Exif data, and the document keeps
+  // showing it: clearing it would tell the user the data is gone.
+  if (!m_exif.DeleteExif()) return {DocStatus::kWriteFailed, errno};
+  Close();
+  return {};
+}
+
+CDocResult CPhotoDocument::Save(bool bBackup, std::string* pBackupPath) {
+  if (!IsOpen()) return {DocStatus::kNothingOpen, 0};
+  std::string strBackup;
+  if (bBackup && !MakeBackupCopy(GetPath(), strBackup)) return {DocStatus::kBackupFailed, errno};
+  if (pBackupPath) *pBackupPath = strBackup;
+  if (!m_exif.SaveFile()) return {DocStatus::kWriteFailed, errno};
+  unsigned nChanges = kDocFile;
+  TakeFileStatus();
+  m_bReadOnly = false;
+  SetModified(false, nChanges);
+  Notify(nChanges);
+  return {};
+}
+
+CDocResult CPhotoDocument::SaveAs(const std::string& strTarget) {
+  if (!IsOpen()) return {DocStatus::kNothingOpen, 0};
+  if (strTarget.empty()) return {DocStatus::kWriteFailed, ENOENT};
+  // The same file under another spelling is saved in place: writing it as a separate
+  // target would read and replace one file at the same time.
+  const bool bSameFile = IsSameFile(strTarget, GetPath());
+  if (!(bSameFile ? m_exif.SaveFile() : m_exif.SaveFile(strTarget))) return {DocStatus::kWriteFailed, errno};
+  unsigned nChanges = kDocFile;
+  TakeFileStatus();
+  m_bReadOnly = false;
+  SetModified(false, nChanges);
+  Notify(nChanges);
+  return {};
+}
+
+bool CPhotoDocument::MayReplace(const std::function<DocAnswer()>& askUnsaved,
+                                const std::function<bool()>& save) const {
+  if (!m_bModified) return true;
+  switch (askUnsaved()) {
+    case DocAnswer::kNo: return true;
+    case DocAnswer::kYes: return save();
+    default: return false;
+  }
+}
