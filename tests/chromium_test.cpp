@@ -59,11 +59,10 @@ std::string DumpDom(const std::string& strPage, const std::string& strWork) {
 }  // namespace
 
 TEST(Chromium, BuiltInPageShowsBothTables) {
-  if (!HaveCorpus()) GTEST_SKIP() << "no corpus";
   if (access(kChromium, X_OK) != 0) GTEST_SKIP() << "no chromium";
   CTempDir dir;
   std::string photo = dir.File("Canon_40D.jpg");
-  std::filesystem::copy_file(CorpusDir() + "/jpg/Canon_40D.jpg", photo);
+  std::filesystem::copy_file(TestPhoto("Canon_40D.jpg"), photo);
   std::filesystem::permissions(photo, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
 
   CFileOut out;

@@ -98,12 +98,11 @@ TEST(CodePageCp932, TextReportKeepsTheBytes) {
 }
 
 TEST(CodePageCp932, SamsungMakerNoteInEveryReport) {
-  if (!HaveCorpus()) GTEST_SKIP() << "no corpus";
   // The maker note starts with the bytes FF D8 FF DB; its value text shows them as
   // they are (once "?" each).
   CTempDir dir;
   const std::string photo = dir.File("s.jpg");
-  std::filesystem::copy_file(CorpusDir() + "/jpg/Samsung_Digimax_i50_MP3.jpg", photo);
+  std::filesystem::copy_file(TestPhoto("Samsung_Digimax_i50_MP3.jpg"), photo);
   const std::string bin = std::string(TAGMIRA_BIN_DIR) + "/tagmira ";
   const std::string note = "\xFF\xD8\xFF\xDB";
   const std::string templ = std::string(TAGMIRA_SOURCE_DIR) + "/res/template.htm";

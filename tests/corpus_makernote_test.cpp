@@ -143,7 +143,7 @@ std::map<std::string, std::string> ExifToolMakerNotes(const std::vector<std::str
 }  // namespace
 
 TEST(CorpusMakerNote, RewritesKeepEveryMakerNoteValue) {
-  if (!HaveCorpus()) GTEST_SKIP() << "no corpus";
+  SKIP_WITHOUT_CORPUS();
   SetCodePage("CP932");
   CTempDir dir;
   std::vector<std::string> originals, rewritten;

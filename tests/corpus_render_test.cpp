@@ -100,7 +100,7 @@ std::set<int> SharedIds() {
 }  // namespace
 
 TEST(CorpusRender, ShootingValuesOfTheCameraPhotos) {
-  if (!HaveCorpus()) GTEST_SKIP() << "no corpus";
+  SKIP_WITHOUT_CORPUS();
   for (const ShotValues& s : kShots) {
     CMyExif exif;
     ASSERT_EQ(exif.LoadFile(CorpusDir() + "/jpg/" + s.file), 0) << s.file;
@@ -114,7 +114,7 @@ TEST(CorpusRender, ShootingValuesOfTheCameraPhotos) {
 }
 
 TEST(CorpusRender, MapPositionOfTheGpsPhotos) {
-  if (!HaveCorpus()) GTEST_SKIP() << "no corpus";
+  SKIP_WITHOUT_CORPUS();
   for (const Position& p : kPositions) {
     CMyExif exif;
     ASSERT_EQ(exif.LoadFile(CorpusDir() + "/jpg/gps/" + p.file), 0) << p.file;
@@ -131,7 +131,7 @@ TEST(CorpusRender, MapPositionOfTheGpsPhotos) {
 // The -ot report of every corpus photo names every listed id in Japanese and shows
 // "不明" only for ids no table lists.
 TEST(CorpusRender, TextReportNamesEveryListedTag) {
-  if (!HaveCorpus()) GTEST_SKIP() << "no corpus";
+  SKIP_WITHOUT_CORPUS();
   const std::set<int> shared = SharedIds();
   ASSERT_EQ(shared.size(), 111u);
   CTempDir dir;

@@ -12,7 +12,7 @@
 namespace fs = std::filesystem;
 
 TEST(Corpus, EveryFileLoadsAndReports) {
-  if (!HaveCorpus()) GTEST_SKIP() << "no corpus";
+  SKIP_WITHOUT_CORPUS();
   std::vector<std::string> files = CorpusFiles("", {".jpg", ".tiff"});
   ASSERT_GE(files.size(), 50u);
   for (const std::string& f : files) {
@@ -31,7 +31,7 @@ TEST(Corpus, EveryFileLoadsAndReports) {
 }
 
 TEST(Corpus, HandCheckedValues) {
-  if (!HaveCorpus()) GTEST_SKIP() << "no corpus";
+  SKIP_WITHOUT_CORPUS();
   struct {
     const char* file;
     uint16_t tag;
@@ -57,14 +57,13 @@ TEST(Corpus, HandCheckedValues) {
 }
 
 TEST(Corpus, CommandLineTextReportIsCp932WithCrLf) {
-  if (!HaveCorpus()) GTEST_SKIP() << "no corpus";
   CTempDir dir;
-  std::string src = CorpusDir() + "/jpg/orientation/portrait_6.jpg";
-  std::string target = dir.File("portrait_6.jpg");
+  std::string src = TestPhoto("DSCN0010.jpg");
+  std::string target = dir.File("DSCN0010.jpg");
   fs::copy_file(src, target);
   std::string cmd = std::string(TAGMIRA_BIN_DIR) + "/tagmira -ot '" + target + "'";
   ASSERT_EQ(system(cmd.c_str()), 0);
-  std::string bytes = ReadBytes(dir.File("portrait_6.txt"));
+  std::string bytes = ReadBytes(dir.File("DSCN0010.txt"));
   ASSERT_FALSE(bytes.empty());
   // CP932 on disk: the heading line's bytes, and no lone line feeds.
   EXPECT_EQ(bytes.rfind(ToCodePage("画像情報\r\n"), 0), 0u);
@@ -79,7 +78,7 @@ TEST(Corpus, CommandLineTextReportIsCp932WithCrLf) {
     return (a == std::string::npos || b == std::string::npos) ? s : s.erase(a, b - a);
   };
   EXPECT_EQ(cutAccess(job), cutAccess(mine));
-  EXPECT_NE(FromCodePage(bytes).find("0x0112 : 画像方向 : 0行が右、0列が上\r\n"), std::string::npos);
+  EXPECT_NE(FromCodePage(bytes).find("0x0112 : 画像方向 : 0行が上、0列が左\r\n"), std::string::npos);
 
   // An explicit output path, a relative target from the executable's folder, a missing target.
   std::string out = dir.File("named.txt");

@@ -62,7 +62,7 @@ std::string PixelSignature(const std::string& path) {
 }  // namespace
 
 TEST(CorpusWrite, TextTagsOnEveryJpeg) {
-  if (!HaveCorpus()) GTEST_SKIP() << "no corpus";
+  SKIP_WITHOUT_CORPUS();
   SetCodePage("CP932");
   const bool bDecode = HaveIdentify();
   struct {

@@ -323,8 +323,8 @@ std::map<std::string, std::string> Contents(const std::string& dir) {
 // 60 photos in three folders, the same names in two subfolders with different data
 // and in thirty small folders,
 // photos without Exif, files that are no JPEG or cannot be opened, and an output
-// name taken by a folder (its write fails in the middle of the run). The corpus
-// photos join when they are there.
+// name taken by a folder (its write fails in the middle of the run), and the real
+// photos of the test set.
 struct CMixedTree {
   CTempDir dir;
   std::string src = dir.File("src");
@@ -351,11 +351,10 @@ struct CMixedTree {
     WriteBytes(src + "/b/empty.JPG", "");
     std::filesystem::create_directories(src + "/folder.jpg");
     symlink((src + "/gone.jpg").c_str(), (src + "/dangling.jpg").c_str());
-    if (HaveCorpus()) {
-      int n = 0;
-      for (const std::string& f : CorpusFiles("/jpg"))
-        if (n++ < 12) std::filesystem::copy_file(f, src + "/b/c" + std::to_string(n) + ".jpg");
-    }
+    int n = 0;
+    for (const char* name : {"Canon_40D.jpg", "Canon_PowerShot_S40.jpg", "Nikon_D70.jpg", "Samsung_Digimax_i50_MP3.jpg",
+                             "long_description.jpg", "DSCN0010.jpg"})
+      std::filesystem::copy_file(TestPhoto(name), src + "/b/c" + std::to_string(++n) + ".jpg");
     // The reports show the access time: one ahead of the change times stays put when
     // the runs read the photos, so every run reports the same.
     const timespec times[2] = {{time(nullptr) + 3600, 0}, {1600000000, 0}};

@@ -55,3 +55,14 @@ inline std::vector<uint8_t> QuadrantPixels(int W, int H, int nComponents) {
     }
   return px;
 }
+
+// The JPEG file's bytes with an Exif APP1 segment holding `block` right after its SOI
+// (a decodable picture with the Exif data a test chose).
+inline std::string WithExifSegment(const std::string& jpeg, const std::string& block) {
+  std::string seg = std::string("\xFF\xE1", 2);
+  const size_t len = block.size() + 8;
+  seg.push_back(static_cast<char>(len >> 8));
+  seg.push_back(static_cast<char>(len & 0xFF));
+  seg += std::string("Exif\0\0", 6) + block;
+  return jpeg.substr(0, 2) + seg + jpeg.substr(2);
+}

@@ -48,8 +48,25 @@ inline uint64_t BytesReadByProcess() {
   return pos == std::string::npos ? 0 : std::stoull(io.substr(pos + 7));
 }
 
-inline std::string CorpusDir() { return TAGMIRA_CORPUS_DIR; }
+// The small set of real photos kept in the repository (tests/data/photos): every test
+// that needs a real photo uses one of these, so the suite runs in a plain clone.
+inline std::string TestPhoto(const std::string& name) {
+  return std::string(TAGMIRA_SOURCE_DIR) + "/tests/data/photos/" + name;
+}
+
+// The wider shared corpus for the corpus-wide checks: $TAGMIRA_CORPUS, or ../shared/corpus
+// beside the source folder. Without it those checks are skipped, saying so.
+inline std::string CorpusDir() {
+  const char* env = std::getenv("TAGMIRA_CORPUS");
+  return env && *env ? std::string(env) : std::string(TAGMIRA_CORPUS_DIR);
+}
 inline bool HaveCorpus() { return std::filesystem::exists(CorpusDir() + "/jpg"); }
+#define SKIP_WITHOUT_CORPUS()                                                                \
+  do {                                                                                       \
+    if (!HaveCorpus())                                                                       \
+      GTEST_SKIP() << "corpus-wide check skipped: no photo corpus at " << CorpusDir()        \
+                   << " (set TAGMIRA_CORPUS)";                                               \
+  } while (0)
 
 // Files of the corpus below `sub` (e.g. "/jpg") with one of the extensions, sorted.
 inline std::vector<std::string> CorpusFiles(const std::string& sub, std::vector<std::string> exts = {".jpg"}) {

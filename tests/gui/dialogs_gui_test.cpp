@@ -139,9 +139,8 @@ TEST_F(DialogsTest, MenuItemsOpenTheirWindowsAndEscapeClosesThem) {
     const char* caption;
   } cases[] = {{kCmdSettings, "詳細設定"}, {kCmdAbout, "バージョン情報"}, {kCmdFileOutput, "ファイル出力"},
                {kCmdBatch, "バッチ処理"},       {kCmdSummary, "まとめ出力"},     {kCmdImageView, "画像表示"}, {kCmdHistogram, "ヒストグラム"}, {kCmdMakerNote, "メーカーノート"}};
-  if (HaveCorpus()) m_pDlg->OpenImageFile(CorpusDir() + "/jpg/Canon_PowerShot_S40.jpg");  // with a maker note
+  m_pDlg->OpenImageFile(TestPhoto("Canon_PowerShot_S40.jpg"));  // with a maker note
   for (const Case& c : cases) {
-    if (!HaveCorpus() && (c.nId == kCmdImageView || c.nId == kCmdHistogram || c.nId == kCmdMakerNote)) continue;
     ModalRun run = RunModal([&] { Command(c.nId); });
     EXPECT_EQ(run.strCaption, c.caption) << c.nId;
     EXPECT_TRUE(run.bClosedByEscape) << c.nId;
@@ -327,10 +326,9 @@ TEST_F(DialogsTest, AboutBoxStaysResponsiveWhileTheServerIsSilent) {
 // The file list window: first placement, the fill, opening a file, the history, the
 // check mark, Escape, and its settings on the next start.
 TEST_F(DialogsTest, FileListWindow) {
-  if (!HaveCorpus()) GTEST_SKIP() << "no corpus";
   CTempDir photos;
   for (const char* name : {"b.jpeg", "a.JPG", "B.jpg"})
-    WriteBytes(photos.File(name), ReadBytes(CorpusDir() + "/jpg/Canon_40D.jpg"));
+    WriteBytes(photos.File(name), ReadBytes(TestPhoto("Canon_40D.jpg")));
   WriteBytes(photos.File("c.png"), "x");
   Start();
   auto checked = [&] {

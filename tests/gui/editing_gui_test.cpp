@@ -51,12 +51,11 @@ wxWindow* ShownEditor(CGesList* pList) {
 class EditingTest : public testing::Test {
  protected:
   void SetUp() override {
-    if (!HaveCorpus()) GTEST_SKIP() << "no corpus";
     ClearMessages();
     QueueAnswers({});
     SetProfilePath(m_dir.File("Tagmira.ini"));
     m_strPath = m_dir.File("photo.jpg");
-    m_strOriginal = ReadBytes(CorpusDir() + "/jpg/Canon_40D.jpg");
+    m_strOriginal = ReadBytes(TestPhoto("Canon_40D.jpg"));
     WriteBytes(m_strPath, m_strOriginal);
     m_pDlg = new CTagmiraDlg(wxGetApp().m_exif);
     m_pDlg->InitDialog({"tagmira", m_strPath});
@@ -86,7 +85,7 @@ class EditingTest : public testing::Test {
   }
   // Shows a copy of another corpus photo instead.
   void OpenCopyOf(const char* pszName) {
-    m_strOriginal = ReadBytes(CorpusDir() + "/jpg/" + pszName);
+    m_strOriginal = ReadBytes(TestPhoto(pszName));
     WriteBytes(m_strPath, m_strOriginal);
     m_pDlg->OpenImageFile(m_strPath);
     PumpEvents(100);
@@ -301,7 +300,7 @@ TEST_F(EditingTest, DropWhileEditingLeavesTheNewFileAsItIs) {
   ASSERT_TRUE(pEdit);
   pEdit->ChangeValue(wxS("typed for the old file"));
   std::string strOther = m_dir.File("other.jpg");
-  WriteBytes(strOther, ReadBytes(CorpusDir() + "/jpg/Nikon_D70.jpg"));
+  WriteBytes(strOther, ReadBytes(TestPhoto("Nikon_D70.jpg")));
   // The typed value is a change of the old file: the drop asks about it first.
   QueueAnswers({kIdNo});
   m_pDlg->HandleDroppedFiles({strOther});

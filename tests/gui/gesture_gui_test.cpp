@@ -30,7 +30,7 @@ class GestureTest : public testing::Test {
     ClearMessages();
     SetProfilePath(m_dir.File("Tagmira.ini"));
     m_pDlg = new CTagmiraDlg(wxGetApp().m_exif);
-    m_pDlg->InitDialog({"tagmira", CorpusDir() + "/jpg/Canon_40D.jpg"});
+    m_pDlg->InitDialog({"tagmira", TestPhoto("Canon_40D.jpg")});
     m_pDlg->Show();
     m_pDlg->Raise();
     PumpEvents(200);

@@ -4,13 +4,20 @@
 
 #include <dlfcn.h>
 
+#include <map>
+
 #include <wx/evtloop.h>
 #include <wx/window.h>
 #include <wx/init.h>
 #include <wx/stopwatch.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
+#include "gui/choosers_wx.h"
+#include "platform/abort.h"
+#include "platform/desktop_open.h"
 #include "platform/message_box.h"
+#include "platform/safe_write.h"
 #include "platform/settings.h"
 #include "app/tagmira_app_wx.h"
 #include "tests/gui/gui_test_util.h"
@@ -40,7 +47,38 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
       << msg.utf8_str().data();
 }
 
+std::map<wxTimer*, std::string> g_timers;
+
+// What every test finds at its start, whatever the test before it left behind (a test
+// whose assertion failed returns before it puts its hooks back).
+class CTestEndCleanup : public testing::EmptyTestEventListener {
+ public:
+  explicit CTestEndCleanup(PumpHook pump) : m_pump(pump) {}
+  void OnTestEnd(const testing::TestInfo&) override {
+    std::map<wxTimer*, std::string> timers;
+    timers.swap(g_timers);
+    for (auto& [pTimer, strIfLeft] : timers) {
+      pTimer->Stop();
+      if (!strIfLeft.empty()) ADD_FAILURE() << strIfLeft;
+      delete pTimer;
+    }
+    SetMessageHook(AnswerMessage);
+    g_answers.clear();
+    SetChooserHook(nullptr);
+    SetDesktopOpenHook(nullptr);
+    SetPumpHook(m_pump);
+    SetReplaceFileHook(nullptr);
+    SetSafeWriteFaultHook(nullptr);
+  }
+
+ private:
+  PumpHook m_pump;
+};
+
 }  // namespace
+
+void AddTestTimer(wxTimer* pTimer, std::string strIfLeftWaiting) { g_timers[pTimer] = std::move(strIfLeftWaiting); }
+void RemoveTestTimer(wxTimer* pTimer) { g_timers.erase(pTimer); }
 
 const std::vector<RecordedMessage>& Messages() { return g_messages; }
 void ClearMessages() { g_messages.clear(); }
@@ -79,6 +117,9 @@ int main(int argc, char** argv) {
     SetMessageHook(AnswerMessage);
     CTempDir settings;
     SetProfilePath(settings.File("Tagmira.ini"));
+    // Appended after the result printer, so it runs before the printer's end of test
+    // (end events go to the listeners in reverse order) and its failures count there.
+    testing::UnitTest::GetInstance()->listeners().Append(new CTestEndCleanup(GetPumpHook()));
     r = RUN_ALL_TESTS();
     PumpEvents(20);
   }

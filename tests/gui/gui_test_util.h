@@ -23,5 +23,12 @@ class wxWindow;
 // else does, and the toolkit reports focus changes only inside a focused window.
 void FocusTopLevel(wxWindow* pWnd);
 
+class wxTimer;
+// The timers a test has started (WhenShown, CAfter) and not yet finished: the end of
+// every test stops and deletes those still waiting, so that none fires into a later
+// test; one with a text fails the test that started it with that text.
+void AddTestTimer(wxTimer* pTimer, std::string strIfLeftWaiting);
+void RemoveTestTimer(wxTimer* pTimer);
+
 // Dispatches pending events, idle work and deferred calls for about nMs milliseconds.
 void PumpEvents(int nMs = 50);

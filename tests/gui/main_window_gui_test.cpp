@@ -92,8 +92,7 @@ class MainWindowTest : public testing::Test {
 // Started with one argument, the window shows that file: rows, colours, caption and
 // the information block, as the report table of the same file has them.
 TEST_F(MainWindowTest, OpensTheFileNamedOnTheCommandLine) {
-  if (!HaveCorpus()) GTEST_SKIP() << "no corpus";
-  std::string path = Corpus("Canon_40D.jpg");
+  std::string path = TestPhoto("Canon_40D.jpg");
   Start({"tagmira", path});
   EXPECT_TRUE(Messages().empty());
   EXPECT_EQ(Utf8(m_pDlg->GetTitle()), "Tagmira");
@@ -146,13 +145,12 @@ TEST_F(MainWindowTest, OpensTheFileNamedOnTheCommandLine) {
 
 // Two arguments that are no job open nothing; a TIFF file is shown like a JPEG file.
 TEST_F(MainWindowTest, TwoArgumentsOpenNothingTiffIsShown) {
-  if (!HaveCorpus()) GTEST_SKIP() << "no corpus";
-  Start({"tagmira", Corpus("Canon_40D.jpg"), "more"});
+  Start({"tagmira", TestPhoto("Canon_40D.jpg"), "more"});
   EXPECT_EQ(m_pDlg->m_pList->GetItemCount(), 0);
   EXPECT_TRUE(wxGetApp().m_exif.IsEmpty());
   EXPECT_TRUE(m_pDlg->m_Image.IsNull());
 
-  std::string tiff = CorpusDir() + "/tiff/Arbitro.tiff";
+  std::string tiff = TestPhoto("Arbitro.tiff");
   m_pDlg->OpenImageFile(tiff);
   EXPECT_TRUE(Messages().empty());
   EXPECT_TRUE(wxGetApp().m_exif.IsTiff());
@@ -166,7 +164,7 @@ TEST_F(MainWindowTest, TwoArgumentsOpenNothingTiffIsShown) {
 // separately compressed, so even the right turn differs by about 16 per byte; a wrong
 // turn or mirror differs by 40 and more.
 TEST_F(MainWindowTest, OrientationPhotosAreShownUpright) {
-  if (!HaveCorpus()) GTEST_SKIP() << "no corpus";
+  SKIP_WITHOUT_CORPUS();
   Start();
   const wxSize szBox = m_pDlg->m_pPicture->GetClientSize();
   for (const char* kind : {"landscape", "portrait"}) {
@@ -203,9 +201,8 @@ TEST_F(MainWindowTest, OrientationPhotosAreShownUpright) {
 // A second file, opened or dropped, replaces rows, information block and picture;
 // dropping two files does nothing.
 TEST_F(MainWindowTest, SecondFileOrDropReplacesEverything) {
-  if (!HaveCorpus()) GTEST_SKIP() << "no corpus";
-  std::string first = Corpus("Canon_40D.jpg"), second = Corpus("gps/DSCN0010.jpg"),
-              third = Corpus("Nikon_D70.jpg");
+  std::string first = TestPhoto("Canon_40D.jpg"), second = TestPhoto("DSCN0010.jpg"),
+              third = TestPhoto("Nikon_D70.jpg");
   Start({"tagmira", first});
   m_pDlg->SetModified();
   m_pDlg->OpenImageFile(second);
@@ -244,12 +241,11 @@ TEST_F(MainWindowTest, SecondFileOrDropReplacesEverything) {
 // The three load failures give their messages; the first two leave the window empty,
 // a file that cannot be opened leaves the previous file shown.
 TEST_F(MainWindowTest, LoadFailuresGiveTheirMessages) {
-  if (!HaveCorpus()) GTEST_SKIP() << "no corpus";
-  std::string photo = Corpus("Canon_40D.jpg");
+  std::string photo = TestPhoto("Canon_40D.jpg");
   std::string text = m_dir.File("notes.jpg");
   WriteBytes(text, "just some text, no picture");
   std::string plain = m_dir.File("plain.jpg");
-  WriteBytes(plain, WithoutExif(ReadBytes(Corpus("Nikon_D70.jpg"))));
+  WriteBytes(plain, WithoutExif(ReadBytes(TestPhoto("Nikon_D70.jpg"))));
   std::string missing = m_dir.File("missing.jpg");
 
   struct Case {
@@ -432,8 +428,8 @@ TEST_F(MainWindowTest, MenusPromptsAndStatusBar) {
   EXPECT_TRUE(enabled(kCmdFileOpen));
   EXPECT_TRUE(enabled(kCmdFileOutput));
   EXPECT_FALSE(pBar->IsChecked(ToToolkitId(kCmdFileList)));  // no file list window
-  if (HaveCorpus()) {
-    m_pDlg->OpenImageFile(Corpus("Canon_40D.jpg"));
+  {
+    m_pDlg->OpenImageFile(TestPhoto("Canon_40D.jpg"));
     EXPECT_TRUE(enabled(kCmdFileSave));
     EXPECT_TRUE(enabled(kCmdImageView));
     m_pDlg->ClearView();

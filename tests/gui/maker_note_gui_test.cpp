@@ -25,7 +25,7 @@ void Key(int nKey, int nModifiers = wxMOD_NONE) {
 }  // namespace
 
 TEST_F(MakerNoteTest, DumpOfACanonMakerNote) {
-  m_pDlg->OpenImageFile(Corpus("Canon_PowerShot_S40.jpg"));
+  m_pDlg->OpenImageFile(TestPhoto("Canon_PowerShot_S40.jpg"));
   std::vector<uint8_t> want;
   ASSERT_GT(m_pDlg->Exif().GetMakerNote(want), 400u);
   bool bSeen = false;
@@ -98,7 +98,7 @@ TEST_F(MakerNoteTest, DumpOfACanonMakerNote) {
 }
 
 TEST_F(MakerNoteTest, NoMakerNoteOpensNothing) {
-  m_pDlg->OpenImageFile(Corpus("long_description.jpg"));
+  m_pDlg->OpenImageFile(TestPhoto("long_description.jpg"));
   std::vector<uint8_t> bytes;
   ASSERT_EQ(m_pDlg->Exif().GetMakerNote(bytes), 0u);
   ASSERT_GT(m_pDlg->GetRowCount(), 0u);

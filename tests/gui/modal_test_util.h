@@ -1,5 +1,5 @@
 // Helpers of the GUI tests for the dialogs the main window opens: the main window on
-// a corpus photo, acting from within a dialog's own loop, keys and screenshots.
+// a test photo, acting from within a dialog's own loop, keys and screenshots.
 #pragma once
 
 #include <cstdlib>
@@ -19,13 +19,10 @@
 #include "tests/gui/gui_test_util.h"
 #include "tests/test_util.h"
 
-inline std::string Corpus(const std::string& name) { return CorpusDir() + "/jpg/" + name; }
-
-// A main window on the virtual display with settings of its own; skipped without the corpus.
+// A main window on the virtual display with settings of its own.
 class CMainWindowTest : public testing::Test {
  protected:
   void SetUp() override {
-    if (!HaveCorpus()) GTEST_SKIP() << "no corpus";
     ClearMessages();
     SetProfilePath(m_dir.File("Tagmira.ini"));
     m_pDlg = new CTagmiraDlg(wxGetApp().m_exif);
@@ -65,18 +62,24 @@ T* FindShown() {
 template <class T>
 class CWhenShown : public wxTimer {
  public:
-  explicit CWhenShown(std::function<void(T&)> inside) : m_inside(std::move(inside)) { Start(20); }
+  explicit CWhenShown(std::function<void(T&)> inside) : m_inside(std::move(inside)) {
+    AddTestTimer(this, std::string("the dialog did not open: ") + typeid(T).name());
+    Start(20);
+  }
+  ~CWhenShown() override { RemoveTestTimer(this); }
   void Notify() override {
     T* pDlg = FindShown<T>();
     if (!pDlg || !pDlg->IsModal()) {
       if (++m_nTries > 150) {
         Stop();
-        ADD_FAILURE() << "the dialog did not open";
+        RemoveTestTimer(this);
+        ADD_FAILURE() << "the dialog did not open: " << typeid(T).name();
         wxTheApp->CallAfter([this] { delete this; });
       }
       return;
     }
     Stop();
+    RemoveTestTimer(this);
     PumpEvents(100);
     m_inside(*pDlg);
     PumpEvents(100);
@@ -99,8 +102,13 @@ void WhenShown(std::function<void(T&)> inside) {
 // Runs fn once after nMs milliseconds, from whichever loop runs then (a popup menu's).
 class CAfter : public wxTimer {
  public:
-  CAfter(int nMs, std::function<void()> fn) : m_fn(std::move(fn)) { StartOnce(nMs); }
+  CAfter(int nMs, std::function<void()> fn) : m_fn(std::move(fn)) {
+    AddTestTimer(this, "");
+    StartOnce(nMs);
+  }
+  ~CAfter() override { RemoveTestTimer(this); }
   void Notify() override {
+    RemoveTestTimer(this);
     m_fn();
     wxTheApp->CallAfter([this] { delete this; });
   }

@@ -19,6 +19,8 @@
 #include "platform/settings.h"
 #include "tests/gui/gui_test_util.h"
 #include "tests/gui/modal_test_util.h"
+#include "tests/exif_builder.h"
+#include "tests/jpeg_fixture.h"
 #include "tests/test_util.h"
 
 namespace {
@@ -29,6 +31,20 @@ int PixelAt(const wxBitmap& bmp, int x, int y) {
   return (img.GetRed(x, y) << 16) | (img.GetGreen(x, y) << 8) | img.GetBlue(x, y);
 }
 
+// A photo as large as a phone's (3264 × 2448, larger than the screen) with Exif data
+// but no thumbnail, made in the folder.
+std::string LargePhoneLikePhoto(const CTempDir& dir) {
+  const std::string path = dir.File("phone.jpg");
+  if (!std::filesystem::exists(path)) {
+    EXPECT_TRUE(WriteTestJpeg(path, 3264, 2448, 3, QuadrantPixels(3264, 2448, 3), 50));
+    CExifBuilder b;
+    b.Ifd(kIfd0).Ascii(0x010F, "Phone maker").Ascii(0x0110, "Phone");
+    b.Ifd(kIfdExif).Long(0xA002, {3264}).Long(0xA003, {2448});
+    WriteBytes(path, WithExifSegment(ReadBytes(path), b.Block()));
+  }
+  return path;
+}
+
 using ViewsTest = CMainWindowTest;
 
 }  // namespace
@@ -36,7 +52,7 @@ using ViewsTest = CMainWindowTest;
 // The view shows the thumbnail and the main picture on black; the photo stays reduced
 // when its small picture covers the main box; Escape closes it.
 TEST_F(ViewsTest, ImageViewShowsThumbnailAndPicture) {
-  m_pDlg->OpenImageFile(Corpus("gps/DSCN0010.jpg"));  // 640 × 480 with a 160 × 120 thumbnail
+  m_pDlg->OpenImageFile(TestPhoto("DSCN0010.jpg"));  // 640 × 480 with a 160 × 120 thumbnail
   ASSERT_TRUE(m_pDlg->m_Image.IsReduced());
   const int nSmallW = m_pDlg->m_Image.GetWidth();
   bool bSeen = false;
@@ -64,7 +80,7 @@ TEST_F(ViewsTest, ImageViewShowsThumbnailAndPicture) {
   EXPECT_EQ(m_pDlg->m_Image.GetWidth(), nSmallW);
 
   // A phone photo without a thumbnail leaves the left box black.
-  m_pDlg->OpenImageFile(Corpus("mobile/jolla.jpg"));
+  m_pDlg->OpenImageFile(LargePhoneLikePhoto(m_dir));
   WhenShown<CViewDlg>([&](CViewDlg& dlg) {
     EXPECT_TRUE(dlg.m_imgThumb.IsNull());
     wxImage thumb = dlg.m_bmpThumb.ConvertToImage();
@@ -79,7 +95,7 @@ TEST_F(ViewsTest, ImageViewShowsThumbnailAndPicture) {
 // the picture is dragged with the hand, the context menu switches the mode or closes
 // the window, and so do a double click and Escape.
 TEST_F(ViewsTest, PreviewDragsAndSwitchesModeFromTheMenu) {
-  m_pDlg->OpenImageFile(Corpus("mobile/jolla.jpg"));  // 3264 × 2448
+  m_pDlg->OpenImageFile(LargePhoneLikePhoto(m_dir));
   ASSERT_TRUE(m_pDlg->m_Image.IsReduced());
   bool bPreview = false;
   WhenShown<CViewDlg>([&](CViewDlg& view) {
@@ -163,7 +179,7 @@ TEST_F(ViewsTest, PreviewDragsAndSwitchesModeFromTheMenu) {
 // The histogram is the one of the full-size picture; each channel paints its bars in
 // its colour; Escape closes it.
 TEST_F(ViewsTest, HistogramOfTheFullSizePicture) {
-  const std::string path = Corpus("Canon_PowerShot_S40.jpg");
+  const std::string path = TestPhoto("Canon_PowerShot_S40.jpg");
   m_pDlg->OpenImageFile(path);
   CMyImage full;
   ASSERT_TRUE(LoadMyImageFile(full, path));
@@ -194,7 +210,7 @@ TEST_F(ViewsTest, HistogramOfTheFullSizePicture) {
 // The scale labels stand whole inside the plot box and below the tick: no ink on the
 // box's edge rows and columns, none beside the tick, and some under each mark.
 TEST_F(ViewsTest, HistogramLabelsAreWholeAndClearOfTheTick) {
-  m_pDlg->OpenImageFile(Corpus("Canon_40D.jpg"));
+  m_pDlg->OpenImageFile(TestPhoto("Canon_40D.jpg"));
   bool bSeen = false;
   WhenShown<CHistDlg>([&](CHistDlg& dlg) {
     bSeen = true;
