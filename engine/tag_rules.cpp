@@ -33,13 +33,31 @@ void RuleSuffixOnly(RenderCtx& ctx, const RuleArgs& a) {
 
 void RuleText(RenderCtx& ctx, const RuleArgs& a) { ctx.value = ctx.TextValue(); }
 
-void RuleIntegerQuotient(RenderCtx& ctx, const RuleArgs& a) {
+std::string FormatDecimal2(double v) {
+  std::string s = StrFormat("%.2f", v);
+  if (s.find('.') != std::string::npos) {
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+  }
+  if (s == "-0") s = "0";
+  return s;
+}
+
+std::string FormatUnsignedFraction(uint32_t n, uint32_t d) {
+  return FormatDecimal2(static_cast<double>(n) / static_cast<double>(d));
+}
+
+void RuleDecimalQuotient(RenderCtx& ctx, const RuleArgs& a) {
   ctx.value.clear();
   uint32_t n, d;
-  if (ctx.Rational(ctx.dwOffset, n, d) && d != 0) {
-    const char* pszFormat = a.pszFormat ? a.pszFormat : "%d";
-    if (!AppendSimpleIntFormat(ctx.value, pszFormat, static_cast<int>(n / d))) ctx.value = StrFormat(pszFormat, static_cast<int>(n / d));
-  }
+  if (ctx.Rational(ctx.dwOffset, n, d) && d != 0) ctx.value = FormatUnsignedFraction(n, d);
+  if (a.pszSuffix) ctx.value += a.pszSuffix;
+}
+
+void RuleSignedDecimalQuotient(RenderCtx& ctx, const RuleArgs& a) {
+  ctx.value.clear();
+  int32_t n, d;
+  if (ctx.SRational(ctx.dwOffset, n, d) && d != 0) ctx.value = FormatDecimal2(static_cast<double>(n) / static_cast<double>(d));
   if (a.pszSuffix) ctx.value += a.pszSuffix;
 }
 

@@ -70,7 +70,10 @@ struct TagRow {
 // ---- the rules shared by every table ----
 void RuleSuffixOnly(RenderCtx& ctx, const RuleArgs& a);
 void RuleText(RenderCtx& ctx, const RuleArgs& a);
-void RuleIntegerQuotient(RenderCtx& ctx, const RuleArgs& a);
+// Numerator / denominator of a rational, unsigned (RATIONAL) or signed (SRATIONAL), to
+// at most two decimals; empty when the denominator is 0. The suffix is appended always.
+void RuleDecimalQuotient(RenderCtx& ctx, const RuleArgs& a);
+void RuleSignedDecimalQuotient(RenderCtx& ctx, const RuleArgs& a);
 void RuleFloatQuotient(RenderCtx& ctx, const RuleArgs& a);
 void RuleRationalList(RenderCtx& ctx, const RuleArgs& a);
 void RuleHex(RenderCtx& ctx, const RuleArgs& a);
@@ -84,6 +87,12 @@ void RuleFixedText(RenderCtx& ctx, const RuleArgs& a);
 // The unlisted-tag rule (name "不明").
 void RuleUnlisted(RenderCtx& ctx);
 
+// v printed with "%.2f", then trailing zeros and a trailing point dropped: 72 -> "72",
+// 5.8 -> "5.8", 21.3125 -> "21.31".
+std::string FormatDecimal2(double v);
+// n / d (d != 0) as FormatDecimal2 prints it, from the unsigned values.
+std::string FormatUnsignedFraction(uint32_t n, uint32_t d);
+
 // Looks up nValue in the table; pszOther (or "") when absent.
 const char* EnumLookup(std::span<const EnumText> table, int nValue, const char* pszOther);
 
@@ -91,9 +100,8 @@ const char* EnumLookup(std::span<const EnumText> table, int nValue, const char* 
 constexpr TagRule Generic() { return {}; }
 constexpr TagRule GenericSuffix(const char* s) { return {RuleSuffixOnly, {.pszSuffix = s}}; }
 constexpr TagRule Text() { return {RuleText, {}}; }
-constexpr TagRule IntegerQuotient(const char* f = "%d", const char* s = nullptr) {
-  return {RuleIntegerQuotient, {.pszFormat = f, .pszSuffix = s}};
-}
+constexpr TagRule DecimalQuotient(const char* s = nullptr) { return {RuleDecimalQuotient, {.pszSuffix = s}}; }
+constexpr TagRule SignedDecimalQuotient(const char* s = nullptr) { return {RuleSignedDecimalQuotient, {.pszSuffix = s}}; }
 constexpr TagRule FloatQuotient(const char* f, const char* s = nullptr) {
   return {RuleFloatQuotient, {.pszFormat = f, .pszSuffix = s}};
 }

@@ -85,6 +85,7 @@ constexpr EnumText kGainControl[] = {{0, "無し"}, {1, "弱い増感"}, {2, "�
 constexpr EnumText kContrast[] = {{0, "標準"}, {1, "軟調"}, {2, "硬調"}};
 constexpr EnumText kSaturation[] = {{0, "標準"}, {1, "低彩度"}, {2, "高彩度"}};
 constexpr EnumText kSharpness[] = {{0, "標準"}, {1, "弱い"}, {2, "強い"}};
+constexpr EnumText kCompositeImage[] = {{0, "不明"}, {1, "合成画像ではない"}, {2, "一般合成画像"}, {3, "撮影時合成画像"}};
 constexpr EnumText kSubjectDistanceRange[] = {{0, "不明"}, {1, "マクロ"}, {2, "近景"}, {3, "遠景"}};
 
 // BrightnessValue: the whole APEX value as a light level in steps of one EV.
@@ -238,21 +239,53 @@ void RuleComponents(RenderCtx& ctx, const RuleArgs&) {
   for (uint8_t c : b) ctx.value += c < std::size(kComponents) ? std::string(kComponents[c]) : StrFormat("[%d]", c);
 }
 
-// Four rationals: focal range and the smallest F-number at each end, whole numbers only.
+// Four rationals: focal range and the smallest F-number at each end, to two decimals.
 void RuleLensSpecification(RenderCtx& ctx, const RuleArgs&) {
-  static constexpr const char* kPieces[] = {"最小焦点距離 %d(mm)", " 最大焦点距離 %d(mm)",
-                                            " 最小焦点距離における最小F値 %d", " 最大焦点距離における最小F値 %d"};
+  static constexpr const char* kPieces[] = {"最小焦点距離 %s(mm)", " 最大焦点距離 %s(mm)",
+                                            " 最小焦点距離における最小F値 %s", " 最大焦点距離における最小F値 %s"};
   ctx.value.clear();
   for (int i = 0; i < 4; ++i) {
     uint32_t n, d;
     if (ctx.Rational(static_cast<uint64_t>(ctx.dwOffset) + 8u * i, n, d) && d != 0)
-      ctx.value += StrFormat(kPieces[i], static_cast<int>(n / d));
+      ctx.value += StrFormat(kPieces[i], FormatUnsignedFraction(n, d).c_str());
     else
       ctx.value += i == 0 ? "不明" : " 不明";
   }
 }
 
 // ---- other special rules ----
+
+// Two SHORTs: the source images taken for a composite, and those it was made of.
+void RuleSourceImageCount(RenderCtx& ctx, const RuleArgs&) {
+  uint16_t nTaken, nUsed;
+  ctx.value = LayoutShortPair(ctx, nTaken, nUsed) ? StrFormat("元画像 %d 枚、使用 %d 枚", nTaken, nUsed) : std::string();
+}
+
+// Seven exposure times (RATIONAL), the number of sequences and of source images per
+// sequence (SHORT), then the exposure time of each source image, all in the block's
+// byte order inside an UNDEFINED value; shown as a list, seconds to two decimals.
+void RuleCompositeExposureTimes(RenderCtx& ctx, const RuleArgs&) {
+  ctx.value.clear();
+  if (ctx.e.dwCount <= 4) return;
+  const uint64_t nEnd = static_cast<uint64_t>(ctx.dwOffset) + ctx.e.dwCount;
+  if (!ctx.rd.Bytes(ctx.dwOffset, ctx.e.dwCount)) return;
+  for (uint64_t off = ctx.dwOffset, i = 0; off < nEnd; ++i) {
+    std::string item;
+    if (i == 7 || i == 8) {
+      uint16_t v;
+      if (off + 2 > nEnd || !ctx.rd.U16(off, v)) break;
+      item = FormatInt(v);
+      off += 2;
+    } else {
+      uint32_t n, d;
+      if (off + 8 > nEnd || !ctx.Rational(off, n, d)) break;
+      item = d != 0 ? FormatUnsignedFraction(n, d) : "-";
+      off += 8;
+    }
+    if (!ctx.value.empty()) ctx.value += " ";
+    ctx.value += item;
+  }
+}
 
 // 65535 means "more than a SHORT holds": the tag is then named for the sensitivity
 // itself and the number stands alone.
@@ -306,37 +339,46 @@ constexpr TagRow kRows[] = {
     {0x9000, "Exifバージョン", Generic()},
     {0x9003, "原画像データの生成日時", Text()},
     {0x9004, "デジタルデータの作成日時", Text()},
+    {0x9010, "ファイル変更日時のオフセット", Text()},
+    {0x9011, "原画像データの生成日時のオフセット", Text()},
+    {0x9012, "デジタルデータの作成日時のオフセット", Text()},
     {0x9101, "各コンポーネントの意味", Custom(RuleComponents)},
-    {0x9102, "画像圧縮モード", IntegerQuotient("%d", " bit/pel")},
+    {0x9102, "画像圧縮モード", DecimalQuotient(" bit/pel")},
     {0x9201, "シャッタースピード", Custom(RuleShutterSpeed)},
     {0x9202, "絞り値", Custom(RuleAperture, {.pszFormat = "%2.1f(APEX値)"})},
     {0x9203, "輝度値(BV)", Custom(RuleBrightness)},
     {0x9204, "露光補正値", Custom(RuleExposureBias)},
     {0x9205, "レンズ最小F値", Custom(RuleAperture, {.pszFormat = "F/%2.2f(APEX値)"})},
-    {0x9206, "被写体距離", IntegerQuotient("%d", " m")},
+    {0x9206, "被写体距離", DecimalQuotient(" m")},
     {0x9207, "測光方式", Enum(kMeteringMode, "予約")},
     {0x9208, "光源", Enum(kLightSource, "予約")},
     {0x9209, "フラッシュ", Custom(RuleFlash)},
-    {0x920A, "レンズ焦点距離", IntegerQuotient("%d", " mm")},
+    {0x920A, "レンズ焦点距離", DecimalQuotient(" mm")},
     {0x9214, "被写体領域", Custom(RuleSubjectArea)},
     {0x927C, "メーカーノート", CharCode()},
     {0x9286, "ユーザーコメント", CharCode()},
     {0x9290, "DateTimeのサブセック", Text()},
     {0x9291, "DateTimeOriginalのサブセック", Text()},
     {0x9292, "DateTimeDigitizedのサブセック", Text()},
+    {0x9400, "温度", SignedDecimalQuotient(" ℃")},
+    {0x9401, "湿度", DecimalQuotient(" %")},
+    {0x9402, "気圧", DecimalQuotient(" hPa")},
+    {0x9403, "水深", SignedDecimalQuotient(" m")},
+    {0x9404, "加速度", DecimalQuotient(" mGal")},
+    {0x9405, "カメラの仰角", SignedDecimalQuotient("°")},
     {0xA000, "対応フラッシュピックスバージョン", Generic()},
     {0xA001, "色空間情報", Enum(kColorSpace, "Uncalibrated")},
     {0xA002, "実効画像幅", GenericSuffix(" ピクセル")},
     {0xA003, "実効画像高さ", GenericSuffix(" ピクセル")},
     {0xA004, "関連音声ファイル", Text()},
     {0xA005, "互換性IFDへのポインタ", Hex()},
-    {0xA20B, "フラッシュ強度", IntegerQuotient("%d", " BCPS")},
+    {0xA20B, "フラッシュ強度", DecimalQuotient(" BCPS")},
     {0xA20C, "空間周波数応答", Custom(RuleRowsColumns, {.pszFormat = "(%d行x%d列)"})},
-    {0xA20E, "焦点面の幅の解像度", IntegerQuotient()},
-    {0xA20F, "焦点面の高さの解像度", IntegerQuotient()},
+    {0xA20E, "焦点面の幅の解像度", DecimalQuotient()},
+    {0xA20F, "焦点面の高さの解像度", DecimalQuotient()},
     {0xA210, "焦点面解像度単位", Enum(kResolutionUnit, "dot/cm(センチメートル)")},
     {0xA214, "被写体位置", Custom(RuleSubjectLocation)},
-    {0xA215, "露出インデックス", IntegerQuotient()},
+    {0xA215, "露出インデックス", DecimalQuotient()},
     {0xA217, "センサー方式", Enum(kSensingMethod, "予約")},
     {0xA300, "ファイルソース", EnumByte(kFileSource, "予約")},
     {0xA301, "シーンタイプ", Custom(RuleSceneType)},
@@ -360,7 +402,17 @@ constexpr TagRow kRows[] = {
     {0xA433, "レンズのメーカ名", Text()},
     {0xA434, "レンズのモデル名", Text()},
     {0xA435, "レンズシリアル番号", Text()},
-    {0xA500, "再生ガンマ", IntegerQuotient()},
+    {0xA436, "画像のタイトル", Text()},
+    {0xA437, "撮影者", Text()},
+    {0xA438, "画像編集者", Text()},
+    {0xA439, "カメラのファームウェア", Text()},
+    {0xA43A, "RAW現像ソフトウェア", Text()},
+    {0xA43B, "画像編集ソフトウェア", Text()},
+    {0xA43C, "メタデータ編集ソフトウェア", Text()},
+    {0xA460, "合成画像", Enum(kCompositeImage, "予約")},
+    {0xA461, "合成画像の元画像数", Custom(RuleSourceImageCount)},
+    {0xA462, "合成画像の元画像の露出時間", Custom(RuleCompositeExposureTimes)},
+    {0xA500, "再生ガンマ", DecimalQuotient()},
 };
 
 }  // namespace

@@ -116,9 +116,9 @@ constexpr TagRow kRows[] = {
     {8, "測位に使った衛星信号", Text()},
     {9, "GPS受信機の状態", RefLetter(kStatus, "未測位(中断中)")},
     {10, "GPSの測位方法", RefLetter(kMeasureMode, "3次元測位中")},
-    {11, "測位の信頼性", IntegerQuotient("%d")},
+    {11, "測位の信頼性", DecimalQuotient()},
     {12, "速度の単位", RefLetter(kSpeedRef, "予約")},
-    {13, "速度", IntegerQuotient("%d")},
+    {13, "速度", DecimalQuotient()},
     {14, "進行方向の単位", RefLetter(kDirectionRef, "磁気方位")},
     {15, "進行方向", FloatQuotient("%3.2f")},
     {16, "撮影した画像方向の単位", RefLetter(kDirectionRef, "磁気方位")},
@@ -131,12 +131,12 @@ constexpr TagRow kRows[] = {
     {23, "目的地の方角の単位", RefLetter(kDirectionRef, "磁気方位")},
     {24, "目的地の方角", FloatQuotient("%3.2f")},
     {25, "目的地までの距離の単位", RefLetter(kDistanceRef, "予約")},
-    {26, "目的地までの距離", IntegerQuotient("%d")},
+    {26, "目的地までの距離", DecimalQuotient()},
     {27, "測位方式の名称", CharCodeGps()},
     {28, "測位地点の名称", CharCodeGps()},
     {29, "GPS日付", Text()},
     {30, "GPS補正測位", Enum(kDifferential, "Differential補正測位")},
-    {31, "水平方向測位誤差", IntegerQuotient("%d メートル")},
+    {31, "水平方向測位誤差", DecimalQuotient(" メートル")},
 };
 
 }  // namespace

@@ -36,21 +36,16 @@ std::string_view FileName(const std::string& strPath) {
 CSummaryColumns::CSummaryColumns(const CCatalogueTicks& ticks) {
   std::string strIds, strNames;
   const auto rows = CatalogueRows();
-  int nIfd = -1;
   for (int i = 1; i < kCatalogueRowCount; ++i) {
     const CatalogueKind kind = GetCatalogueKind(i);
-    if (kind == CatalogueKind::kHeading) {
-      ++nIfd;
-      continue;
-    }
-    if (!ticks[i]) continue;
+    if (kind == CatalogueKind::kHeading || !ticks[i]) continue;
     AppendField(strIds, rows[i].pszId);
     AppendField(strNames, rows[i].pszName);
     if (kind == CatalogueKind::kFileInfo) {
       m_bFileRow[i] = true;
       if (i == kRowCreated || i == kRowModified) m_bNeedTimes = true;
     } else {
-      m_arrTagIds[nIfd].push_back(GetCatalogueTagId(i));
+      m_tagColumns.push_back({GetCatalogueIfd(i), GetCatalogueTagId(i)});
     }
   }
   TrimCommas(strIds, 0);
@@ -79,14 +74,12 @@ bool CSummaryColumns::AppendImageLine(const std::string& strPath, std::string& o
   if (m_bFileRow[kRowByteOrder]) out += exif.IsBigEndian() ? "ビッグエンディアン," : "リトルエンディアン,";
 
   const size_t nTagPart = out.size();
-  for (int nIfd = 0; nIfd < kIfdCount; ++nIfd) {
-    for (uint16_t wTag : m_arrTagIds[nIfd]) {
-      const std::string strValue = exif.GetTagValueText(nIfd, wTag);
-      if (strValue.empty())
-        out += "-,";
-      else
-        AppendField(out, strValue);
-    }
+  for (const CTagColumn& c : m_tagColumns) {
+    const std::string strValue = exif.GetTagValueText(c.nIfd, c.wTag);
+    if (strValue.empty())
+      out += "-,";
+    else
+      AppendField(out, strValue);
   }
   TrimCommas(out, nTagPart);
   out += "\r\n";

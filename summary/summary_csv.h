@@ -35,7 +35,11 @@ class CSummaryColumns {
  private:
   bool m_bFileRow[kRowByteOrder + 1] = {};
   bool m_bNeedTimes = false;
-  std::vector<uint16_t> m_arrTagIds[kIfdCount];
+  struct CTagColumn {
+    int nIfd;
+    uint16_t wTag;
+  };
+  std::vector<CTagColumn> m_tagColumns;  // in row order, as the heading lists them
   std::string m_strHeading;
 };
 

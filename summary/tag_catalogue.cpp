@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "engine/exif_format.h"
+
 namespace {
 
 // One row per line, in index order. Headings carry the section's caption as name.
@@ -171,6 +173,28 @@ constexpr CCatalogueRow kRows[kCatalogueRowCount] = {
     {"0x001D", "GPS 日付"},
     {"0x001E", "GPS 補正測位"},
     {"0x001F", "水平方向測位誤差"},
+    // Rows added after the first 163 (stored indexes keep their meaning): the Exif IFD
+    // tags of Exif 2.31 to 3.0.
+    {"", "Exif IFD (Exif 2.31以降)"},
+    {"0x9010", "ファイル変更日時のオフセット"},
+    {"0x9011", "原画像データの生成日時のオフセット"},
+    {"0x9012", "デジタルデータの作成日時のオフセット"},
+    {"0x9400", "温度"},
+    {"0x9401", "湿度"},
+    {"0x9402", "気圧"},
+    {"0x9403", "水深"},
+    {"0x9404", "加速度"},
+    {"0x9405", "カメラの仰角"},
+    {"0xA436", "画像のタイトル"},
+    {"0xA437", "撮影者"},
+    {"0xA438", "画像編集者"},
+    {"0xA439", "カメラのファームウェア"},
+    {"0xA43A", "RAW現像ソフトウェア"},
+    {"0xA43B", "画像編集ソフトウェア"},
+    {"0xA43C", "メタデータ編集ソフトウェア"},
+    {"0xA460", "合成画像"},
+    {"0xA461", "合成画像の元画像数"},
+    {"0xA462", "合成画像の元画像の露出時間"},
 };
 
 constexpr int kDefaultRows[] = {1,  2,  7,  8,  9,  10, 11, 12,  13,  16,  21,  24,  32,  44,
@@ -189,6 +213,7 @@ CatalogueKind GetCatalogueKind(int nRow) {
 }
 
 int GetCatalogueIfd(int nRow) {
+  if (nRow > kCatalogueAddedExifHeading) return kIfdExif;
   int nIfd = -1;
   for (int i = 1; i <= nRow; ++i)
     if (kRows[i].pszId[0] == 0) ++nIfd;

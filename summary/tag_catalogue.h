@@ -1,11 +1,13 @@
-// The tag catalogue of the summary output: 163 fixed rows that the summary dialog lists
+// The tag catalogue of the summary output: 183 fixed rows that the summary dialog lists
 // with a check box each, and whose ticked rows become the columns of the summary CSV.
 //
 // A row is an ID text and a name text. The ID text says what the row is: empty for a
 // section heading, "-" for a file-information item, otherwise a tag id in base 16
 // ("0x010E", and in lower case "0x9c9b" for the Windows XP tags). A tag row belongs
-// to the IFD of the section it stands in; the sections after "ファイル情報" come in
-// IFD order, so the number of headings after row 0 up to a row is its IFD index. The
+// to the IFD of the section it stands in; the first five sections after "ファイル情報"
+// come in IFD order, so the number of headings after row 0 up to a row is its IFD
+// index. Rows added later follow them (a stored index never changes its meaning): the
+// section at kCatalogueAddedExifHeading holds Exif IFD tags. The
 // name texts are the catalogue's own column titles, not the renderer's tag names.
 #pragma once
 
@@ -17,7 +19,8 @@ struct CCatalogueRow {
   const char* pszName;
 };
 
-constexpr int kCatalogueRowCount = 163;
+constexpr int kCatalogueRowCount = 183;
+constexpr int kCatalogueAddedExifHeading = 163;
 
 // All rows in index order (the index is what the settings file stores).
 std::span<const CCatalogueRow> CatalogueRows();

@@ -498,7 +498,7 @@ TEST_F(CCommandLineTest, SummaryJob) {
   WriteBytes(T("keep.csv"), "earlier");
   const std::vector<std::vector<std::string>> failing = {
       {"-os", T("missing"), T("keep.csv")},         {"-os", T("pics/b.jpg"), T("keep.csv")},
-      {"-os", T("pics"), T("keep.csv"), "--rows=163"}, {"-os", T("pics"), T("keep.csv"), "--rows="},
+      {"-os", T("pics"), T("keep.csv"), "--rows=183"}, {"-os", T("pics"), T("keep.csv"), "--rows="},
       {"-os", T("pics"), T("keep.csv"), "--sub=2"},  {"-os", T("pics"), T("keep.csv"), "--columns=1"},
       {"-os", T("pics"), T("keep.csv"), T("second.csv")}, {"-os", T("pics"), T("no/such/folder/x.csv")},
       {"-os", T("pics"), T("pics/sub")},

@@ -35,23 +35,23 @@ struct ShotValues {
 
 const ShotValues kShots[] = {
     {"Canon_40D.jpg", "1/160 秒", "F7.1", "ISO-100", kFlashForcedOn, "135 mm", "2008:05:30 15:56:01"},
-    {"Canon_DIGITAL_IXUS_400.jpg", "1/200 秒", "F10.0", "", kFlashAutoOff, "15 mm", "2004:08:27 13:52:55"},
-    {"Canon_PowerShot_S40.jpg", "1/500 秒", "F4.9", "", kFlashAutoOff, "21 mm", "2003:12:14 12:01:44"},
-    {"Fujifilm_FinePix6900ZOOM.jpg", "", "F4.0", "ISO-100", kFlashNone, "21 mm", "2001:02:19 06:40:05"},
-    {"Fujifilm_FinePix_E500.jpg", "1/80 秒", "F2.9", "ISO-100", kFlashForcedOff, "4 mm", "2006:08:17 09:24:48"},
-    {"Kodak_CX7530.jpg", "1/250 秒", "F4.6", "", kFlashAutoOff, "16 mm", "2005:08:13 09:47:23"},
+    {"Canon_DIGITAL_IXUS_400.jpg", "1/200 秒", "F10.0", "", kFlashAutoOff, "15.44 mm", "2004:08:27 13:52:55"},
+    {"Canon_PowerShot_S40.jpg", "1/500 秒", "F4.9", "", kFlashAutoOff, "21.31 mm", "2003:12:14 12:01:44"},
+    {"Fujifilm_FinePix6900ZOOM.jpg", "", "F4.0", "ISO-100", kFlashNone, "21.8 mm", "2001:02:19 06:40:05"},
+    {"Fujifilm_FinePix_E500.jpg", "1/80 秒", "F2.9", "ISO-100", kFlashForcedOff, "4.7 mm", "2006:08:17 09:24:48"},
+    {"Kodak_CX7530.jpg", "1/250 秒", "F4.6", "", kFlashAutoOff, "16.8 mm", "2005:08:13 09:47:23"},
     {"Konica_Minolta_DiMAGE_Z3.jpg", "1/40 秒", "F2.8", "ISO-200",
-     "ストロボ発光、ストロボのリターン検出、強制発光モード、ストロボ機能有り、赤目軽減無し又は不明", "5 mm", "2005:03:10 15:10:48"},
-    {"Nikon_COOLPIX_P1.jpg", "10/2187 秒", "F6.0", "ISO-50", kFlashAutoOff, "7 mm", "2008:03:07 09:55:46"},
+     "ストロボ発光、ストロボのリターン検出、強制発光モード、ストロボ機能有り、赤目軽減無し又は不明", "5.86 mm", "2005:03:10 15:10:48"},
+    {"Nikon_COOLPIX_P1.jpg", "10/2187 秒", "F6.0", "ISO-50", kFlashAutoOff, "7.5 mm", "2008:03:07 09:55:46"},
     {"Nikon_D70.jpg", "1/200 秒", "F9.0", "ISO-200", kFlashNone, "100 mm", "2008:03:15 09:52:01"},
-    {"Olympus_C8080WZ.jpg", "1/160 秒", "F2.8", "ISO-50", kFlashForcedOn, "15 mm", "2006:10:22 15:44:29"},
-    {"Panasonic_DMC-FZ30.jpg", "1/30 秒", "F3.2", "ISO-100", kFlashForcedOn, "14 mm", "2008:07:16 11:33:20"},
+    {"Olympus_C8080WZ.jpg", "1/160 秒", "F2.8", "ISO-50", kFlashForcedOn, "15.8 mm", "2006:10:22 15:44:29"},
+    {"Panasonic_DMC-FZ30.jpg", "1/30 秒", "F3.2", "ISO-100", kFlashForcedOn, "14.1 mm", "2008:07:16 11:33:20"},
     {"Pentax_K10D.jpg", "1/180 秒", "F11.0", "ISO-200", kFlashForcedOff, "90 mm", "2008:05:04 16:47:24"},
     {"Reconyx_HC500_Hyperfire.jpg", "148/8160 秒", "", "ISO-100", "", "", ""},
     {"Ricoh_Caplio_RR330.jpg", "1/33 秒", "F2.9", "ISO-100", kFlashForcedOff, "", "2004:08:31 19:52:58"},
-    {"Samsung_Digimax_i50_MP3.jpg", "1/6 秒", "F3.5", "ISO-150", kFlashForcedOff, "6 mm", "2006:08:15 17:50:57"},
-    {"Sony_HDR-HC3.jpg", "1/60 秒", "F4.0", "", kFlashForcedOn, "5 mm", "2007:06:15 04:42:32"},
-    {"WWL_(Polaroid)_ION230.jpg", "10/333 秒", "F2.8", "ISO-100", kFlashNone, "8 mm", "2026:11:24 14:41:16"},
+    {"Samsung_Digimax_i50_MP3.jpg", "1/6 秒", "F3.5", "ISO-150", kFlashForcedOff, "6.6 mm", "2006:08:15 17:50:57"},
+    {"Sony_HDR-HC3.jpg", "1/60 秒", "F4.0", "", kFlashForcedOn, "5.1 mm", "2007:06:15 04:42:32"},
+    {"WWL_(Polaroid)_ION230.jpg", "10/333 秒", "F2.8", "ISO-100", kFlashNone, "8.4 mm", "2026:11:24 14:41:16"},
     {"long_description.jpg", "", "", "", "ストロボ発光、ストロボのリターン検出機能なし、強制非発光モード、ストロボ機能無し、赤目軽減有り", "", ""},
 };
 
@@ -91,6 +91,9 @@ std::set<int> SharedIds() {
       0xA20B, 0xA20C, 0xA20E, 0xA20F, 0xA210, 0xA214, 0xA215, 0xA217, 0xA300, 0xA301, 0xA302, 0xA401, 0xA402,
       0xA403, 0xA404, 0xA405, 0xA406, 0xA407, 0xA408, 0xA409, 0xA40A, 0xA40B, 0xA40C, 0xA420, 0xA430, 0xA431,
       0xA432, 0xA433, 0xA434, 0xA435, 0xA500,
+      // Exif 2.31 to 3.0
+      0x9010, 0x9011, 0x9012, 0x9400, 0x9401, 0x9402, 0x9403, 0x9404, 0x9405, 0xA436, 0xA437, 0xA438, 0xA439,
+      0xA43A, 0xA43B, 0xA43C, 0xA460, 0xA461, 0xA462,
       // Interoperability IFD
       0x0001, 0x0002, 0x1001, 0x1002,
   };
@@ -133,7 +136,7 @@ TEST(CorpusRender, MapPositionOfTheGpsPhotos) {
 TEST(CorpusRender, TextReportNamesEveryListedTag) {
   SKIP_WITHOUT_CORPUS();
   const std::set<int> shared = SharedIds();
-  ASSERT_EQ(shared.size(), 111u);
+  ASSERT_EQ(shared.size(), 130u);
   CTempDir dir;
   int nChecked = 0;
   for (const std::string& src : CorpusFiles("/jpg")) {

@@ -55,7 +55,7 @@ const Case kCases[] = {
     {"strip byte counts 3", [](CExifBuilder& b) { b.Long(0x0117, std::vector<uint32_t>{1, 2, 3}); }, "ストリップの総バイト数", " バイト"},
     {"strip byte counts 1", [](CExifBuilder& b) { b.Long(0x0117, 999); }, "ストリップの総バイト数", "999 バイト"},
     {"x resolution", [](CExifBuilder& b) { b.Rational(0x011A, {{300, 1}}); }, "画像の幅の解像度", "300"},
-    {"x resolution truncates", [](CExifBuilder& b) { b.Rational(0x011A, {{7199, 100}}); }, "画像の幅の解像度", "71"},
+    {"x resolution keeps two decimals", [](CExifBuilder& b) { b.Rational(0x011A, {{7199, 100}}); }, "画像の幅の解像度", "71.99"},
     {"y resolution zero denominator", [](CExifBuilder& b) { b.Rational(0x011B, {{72, 0}}); }, "画像の高さの解像度", ""},
     {"planar 1", [](CExifBuilder& b) { b.Short(0x011C, 1); }, "画像データの並び", "点順次フォーマット"},
     {"planar 2", [](CExifBuilder& b) { b.Short(0x011C, 2); }, "画像データの並び", "面順次フォーマット"},

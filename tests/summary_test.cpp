@@ -42,7 +42,7 @@ std::vector<int> TickedRows(const CCatalogueTicks& t) {
 
 TEST(TagCatalogue, RowKindsIfdsAndTagIds) {
   const auto rows = CatalogueRows();
-  ASSERT_EQ(rows.size(), 163u);
+  ASSERT_EQ(rows.size(), 183u);
   std::set<int> headings;
   for (int i = 0; i < kCatalogueRowCount; ++i) {
     if (IsCatalogueHeading(i)) headings.insert(i);
@@ -53,7 +53,7 @@ TEST(TagCatalogue, RowKindsIfdsAndTagIds) {
     EXPECT_EQ(id.substr(0, 2), "0x") << i;
     EXPECT_EQ(StrFormat(id.substr(2, 2) == "9c" ? "0x%04x" : "0x%04X", GetCatalogueTagId(i)), id) << i;
   }
-  EXPECT_EQ(headings, (std::set<int>{0, 6, 31, 102, 125, 130}));
+  EXPECT_EQ(headings, (std::set<int>{0, 6, 31, 102, 125, 130, 163}));
   for (int h : headings) EXPECT_STREQ(rows[h].pszId, "") << h;
 
   struct Case {
@@ -78,6 +78,8 @@ TEST(TagCatalogue, RowKindsIfdsAndTagIds) {
       {126, CatalogueKind::kTag, kIfdInterop, 0x0001, "互換性識別子"},
       {132, CatalogueKind::kTag, kIfdGps, 0x0001, "北緯(N)or南緯(S)"},
       {162, CatalogueKind::kTag, kIfdGps, 0x001F, "水平方向測位誤差"},
+      {164, CatalogueKind::kTag, kIfdExif, 0x9010, "ファイル変更日時のオフセット"},
+      {182, CatalogueKind::kTag, kIfdExif, 0xA462, "合成画像の元画像の露出時間"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(GetCatalogueKind(c.nRow), c.kind) << c.nRow;
@@ -123,7 +125,7 @@ TEST(CatalogueTicks, SectionsStoredFormAndRowLists) {
   EXPECT_EQ(TickedRows(back), (std::vector<int>{1, 132, 162}));
   // Indexes beyond the list and a cut-off last index do nothing; no bytes: defaults stay.
   back = DefaultTicks();
-  ASSERT_TRUE(DecodeTicks({7, 0, 0, 0, 163, 0, 0, 0, 0, 1, 0, 0, 9, 0}, back));
+  ASSERT_TRUE(DecodeTicks({7, 0, 0, 0, 183, 0, 0, 0, 0, 1, 0, 0, 9, 0}, back));
   EXPECT_EQ(TickedRows(back), std::vector<int>{7});
   back = DefaultTicks();
   EXPECT_FALSE(DecodeTicks({}, back));
@@ -136,7 +138,7 @@ TEST(CatalogueTicks, SectionsStoredFormAndRowLists) {
   };
   const ListCase lists[] = {
       {"1,2,7", true, {1, 2, 7}}, {"104,7", true, {7, 104}}, {"0,6,31", true, {}}, {"162", true, {162}},
-      {"163", false, {}},         {"1,,2", false, {}},       {"", false, {}},       {"1,", false, {}},
+      {"183", false, {}},         {"163,164", true, {164}},  {"1,,2", false, {}},       {"", false, {}},       {"1,", false, {}},
       {"-1", false, {}},          {"0x10", false, {}},       {" 1", false, {}},     {"0007", false, {}},
   };
   for (const ListCase& c : lists) {
@@ -217,6 +219,20 @@ TEST_F(CSummaryCsvTest, CancelledCollectionKeepsWhatItFound) {
     if (n != "." && n != "..") expected.push_back(P(n));
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(files, expected);
+}
+
+// The rows added after the GPS section are Exif IFD tags, and their columns come in
+// row order after the GPS ones.
+TEST_F(CSummaryCsvTest, AddedRowsReadTheExifIfdInRowOrder) {
+  CExifBuilder b;
+  b.Ifd(kIfd0).Ascii(0x010E, "Title");
+  b.Ifd(kIfdExif).Ascii(0x9011, "+09:00").Rational(0x920A, {{58, 10}});
+  b.Ifd(kIfdGps).Rational(0x001F, {{35, 10}});
+  WriteBytes(P("a.jpg"), MakeJpeg(b.Block()));
+  EXPECT_EQ(Csv(Ticks({165, 7, 162, 58}), false),
+            "\"0x010E\",\"0x920A\",\"0x001F\",\"0x9011\"\r\n"
+            "\"画像タイトル\",\"レンズ焦点距離\",\"水平方向測位誤差\",\"原画像データの生成日時のオフセット\"\r\n"
+            "\"Title\",\"5.8 mm\",\"3.5 メートル\",\"+09:00\"\r\n");
 }
 
 TEST_F(CSummaryCsvTest, LinesOfTheFileAndTagParts) {
