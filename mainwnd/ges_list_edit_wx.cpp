@@ -13,6 +13,7 @@
 
 #include "platform/message_box.h"
 #include "engine/exif.h"
+#include "mainwnd/editor_change.h"
 #include "mainwnd/editor_place.h"
 #include "gui/my_date_picker_wx.h"
 #include "mainwnd/tag_edit.h"
@@ -173,14 +174,26 @@ void CGesListEdit::OnKillFocus(wxFocusEvent& e) {
 void CGesListEdit::OnComboDropDown(wxCommandEvent& e) {
   e.Skip();
   m_bComboDropped = true;
+  m_nDropSelection = m_Combo->GetSelection();
 }
 
+// The list part closes with a pick (another item is selected now), or with Escape or a
+// click outside it (the item is the one it opened with). A pick is the editor's value,
+// written when the editor closes as with the other editors: the focus goes back to the
+// combo. Otherwise the editor is cancelled and closes without writing.
 void CGesListEdit::OnComboCloseUp(wxCommandEvent& e) {
   e.Skip();
   m_bComboDropped = false;
-  // Picking closes the list part and the focus normally comes back to the combo; when
-  // it went elsewhere instead, the editor has been left.
-  OnEditorKillFocus(nullptr);
+  // The toolkit selects the picked item after it has closed the list part.
+  CallAfter([this] {
+    if (OpenEditor() != m_Combo || m_bComboDropped) return;
+    if (m_Combo->GetSelection() != m_nDropSelection) {
+      m_Combo->SetFocus();
+    } else {
+      End(false);
+      m_list.SetFocus();
+    }
+  });
 }
 
 // Scrolling the list or turning the wheel writes an open editor's value first.
@@ -291,6 +304,7 @@ void CGesListEdit::OpenEditorAt(int i, const wxPoint& pt) {
   m_nEditTag = wTag;
   bool bDateError = false;
   EditorSetup setup = SetupEditor(wTag, strValue, &bDateError);
+  m_setup = setup;
   if (bDateError) {
     ShowError(kBadDateText);
     return;
@@ -379,6 +393,7 @@ void CGesListEdit::Commit() {
   }
   const CReportTable& table = pOwner->GetTable();
   if (m_nEditRow < 0 || static_cast<size_t>(m_nEditRow) >= table.GetRowCount()) return;
+  if (EditorLeftUnchanged(m_setup, r)) return;
   const int nIfd = static_cast<int>(table.m_aRowKind[m_nEditRow]);
   if (CommitEditorValue(pOwner->Exif(), nIfd, static_cast<uint16_t>(nTag), r)) {
     pOwner->FillTagList();

@@ -9,6 +9,7 @@
 #include <wx/timer.h>
 
 #include "mainwnd/slow_click.h"
+#include "mainwnd/tag_edit.h"
 
 class CGesList;
 class CMyCombo;
@@ -59,9 +60,11 @@ class CGesListEdit : public wxEvtHandler {
   int m_nEditRow = -1;   // the row of the last editor opened
   int m_nEditKind = 0;   // kEditorText, kEditorChoice or kEditorDate
   int m_nEditTag = -1;
+  EditorSetup m_setup;  // what the open editor started with
   // The drop-down's list part is open: it is a popup of the toolkit's own, so the focus
   // leaves our windows while the user picks from it.
   bool m_bComboDropped = false;
+  int m_nDropSelection = -1;  // the drop-down's item when its list part opened
   // The list raises begin-label-edit only for clicks on the first column: the slow
   // second click on the value cell of a selected row is recognised here.
   CSlowClick m_slowClick;

@@ -58,17 +58,31 @@ bool ShowTableFile(CReportTable& table, const std::string& strPath, bool bBigEnd
   return true;
 }
 
+namespace {
+// The length of the line break starting at strText[i] (CR LF counts as one), else 0:
+// CR, LF, vertical tab, form feed, and in UTF-8 NEL (U+0085), the line separator
+// (U+2028) and the paragraph separator (U+2029), which the toolkit draws as new lines.
+size_t LineBreakAt(const std::string& strText, size_t i) {
+  const unsigned char c = static_cast<unsigned char>(strText[i]);
+  if (c == '\r') return i + 1 < strText.size() && strText[i + 1] == '\n' ? 2 : 1;
+  if (c == '\n' || c == '\v' || c == '\f') return 1;
+  if (c == 0xC2 && strText.compare(i, 2, "\xC2\x85") == 0) return 2;
+  if (c == 0xE2 && (strText.compare(i, 3, "\xE2\x80\xA8") == 0 || strText.compare(i, 3, "\xE2\x80\xA9") == 0))
+    return 3;
+  return 0;
+}
+}  // namespace
+
 std::string ListCellText(const std::string& strText) {
-  if (strText.find_first_of("\r\n") == std::string::npos) return CutToBuffer(strText, kListTextBuffer);
+  if (strText.find_first_of("\r\n\v\f\xC2\xE2") == std::string::npos) return CutToBuffer(strText, kListTextBuffer);
   std::string s;
   s.reserve(strText.size() + 8);
-  for (size_t i = 0; i < strText.size(); ++i) {
-    const char c = strText[i];
-    if (c == '\r' || c == '\n') {
+  for (size_t i = 0; i < strText.size();) {
+    if (size_t n = LineBreakAt(strText, i)) {
       s += kLineBreakMark;
-      if (c == '\r' && i + 1 < strText.size() && strText[i + 1] == '\n') ++i;
+      i += n;
     } else {
-      s += c;
+      s += strText[i++];
     }
   }
   return CutToBuffer(s, kListTextBuffer);

@@ -24,8 +24,8 @@ bool FillMainTable(CReportTable& table, CMyExif& exif);
 // save writes. The rows stay. False when the file cannot be read.
 bool ShowTableFile(CReportTable& table, const std::string& strPath, bool bBigEndian);
 
-// A cell's text as the list shows it: every line break (CR LF, LF or CR) becomes one
-// visible mark, so a value stays on its one row; then cut to the list's buffer.
+// A cell's text as the list shows it: every line break (CR LF, LF, CR, vertical tab,
+// form feed, NEL, the Unicode line and paragraph separators) becomes one visible mark, so a value stays on its one row; then cut to the list's buffer.
 std::string ListCellText(const std::string& strText);
 extern const char* const kLineBreakMark;  // "↵"
 

@@ -117,6 +117,9 @@ TEST(MainTable, LineBreaksShowAsAMark) {
       {"a\nb\rc", "a\u21B5b\u21B5c"},
       {"end\r\n", "end\u21B5"},
       {"\r\r\n\n", "\u21B5\u21B5\u21B5"},
+      {"ig, \u2028Film", "ig, \u21B5Film"},  // a Windows comment's line separator
+      {"a\u2029b\u0085c\vd\fe", "a\u21B5b\u21B5c\u21B5d\u21B5e"},
+      {"22.\u2013. \u00E9", "22.\u2013. \u00E9"},  // other characters of those lead bytes
   };
   for (const Case& c : cases) EXPECT_EQ(ListCellText(c.in), c.shown) << c.in;
   // Still cut to the buffer: 259 units, the marks counting one each.

@@ -169,7 +169,7 @@ TEST_F(EditingTest, EditorsOpenOnlyOverTheValueCellOfEditableRows) {
   FocusAway();
   EXPECT_EQ(ShownEditor(m_pList), nullptr);
   EXPECT_FALSE(m_pList->IsValueEditorOpen());
-  EXPECT_EQ(Utf8(m_pDlg->GetTitle()), "Tagmira*");  // the same value is still a change
+  EXPECT_EQ(Utf8(m_pDlg->GetTitle()), "Tagmira");  // left as it was: nothing changed
   EXPECT_TRUE(Messages().empty());
 }
 
@@ -286,10 +286,46 @@ TEST_F(EditingTest, DropDownListOpensAndItsPickIsWritten) {
   sim.Char(WXK_DOWN);
   sim.Char(WXK_RETURN);  // picks the second item and closes the list part
   PumpEvents(200);
+  // The pick is the editor's value; it is written when the editor closes.
+  EXPECT_TRUE(m_pList->IsValueEditorOpen()) << "the pick closed the editor";
+  EXPECT_EQ(Utf8(m_pDlg->GetTitle()), "Tagmira");
   FocusAway();
   EXPECT_EQ(ShownEditor(m_pList), nullptr);
   EXPECT_EQ(Value(Row(kIfd0, "0x0128")), "dot/cm(センチメートル)");
   EXPECT_EQ(Utf8(m_pDlg->GetTitle()), "Tagmira*");
+  EXPECT_TRUE(Messages().empty());
+}
+
+// Escape on the open list part cancels: the editor closes, nothing is written and the
+// caption gets no mark; so does an editor of any kind left with its value as it was.
+TEST_F(EditingTest, EscapeOnTheOpenListAndUnchangedEditorsMarkNothing) {
+  const std::string strBefore = Value(Row(kIfd0, "0x0128"));
+  auto* pChoice = dynamic_cast<wxComboBox*>(ClickToEdit(Row(kIfd0, "0x0128")));
+  ASSERT_TRUE(pChoice);
+  wxRect rc = pChoice->GetScreenRect();
+  wxUIActionSimulator sim;
+  sim.MouseMove(wxPoint(rc.GetRight() - 8, rc.y + rc.height / 2));
+  PumpEvents(50);
+  sim.MouseClick();
+  PumpEvents(300);
+  ASSERT_TRUE(m_pList->IsValueEditorOpen());
+  sim.Char(WXK_DOWN);  // moves within the list, picks nothing yet
+  PumpEvents(50);
+  sim.Char(WXK_ESCAPE);
+  PumpEvents(300);
+  EXPECT_FALSE(m_pList->IsValueEditorOpen()) << "Escape left the editor open";
+  EXPECT_TRUE(m_pDlg->IsShown()) << "Escape closed the window";
+  EXPECT_EQ(Value(Row(kIfd0, "0x0128")), strBefore);
+  EXPECT_EQ(Utf8(m_pDlg->GetTitle()), "Tagmira");
+
+  for (const char* pszId : {"0x010F", "0x0128", "0x0132"}) {
+    SCOPED_TRACE(pszId);
+    ASSERT_TRUE(ClickToEdit(Row(kIfd0, pszId)));
+    FocusAway();
+    EXPECT_FALSE(m_pList->IsValueEditorOpen());
+    EXPECT_EQ(Utf8(m_pDlg->GetTitle()), "Tagmira");
+  }
+  EXPECT_EQ(ReadBytes(m_strPath), m_strOriginal);
   EXPECT_TRUE(Messages().empty());
 }
 
@@ -465,6 +501,7 @@ TEST_F(EditingTest, BadNumbersAndRefusedChangesWriteNothing) {
   ASSERT_GE(nInterop, 0);
   pEdit = dynamic_cast<wxTextCtrl*>(ClickToEdit(nInterop));
   ASSERT_TRUE(pEdit);
+  pEdit->ChangeValue(pEdit->GetValue() + wxS("1"));
   FocusAway();
   ASSERT_EQ(Messages().size(), 2u);
   EXPECT_EQ(Messages()[1].strText, "項目を変更できませんでした。");
