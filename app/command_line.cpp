@@ -4,7 +4,7 @@
 
 #include "platform/version.h"
 
-const CmdHelpLine kCmdHelpLines[9] = {
+const CmdHelpLine kCmdHelpLines[10] = {
     {"テキスト出力", "-ot \"Target Path\" [\"Output Path\"]"},
     {"HTML出力", "-oh \"Target Path\" [\"Output Path\"]"},
     {"テンプレートを使ってHTML出力", "-oht \"Target Path\" \"Template Path\" [\"Output Path\"]"},
@@ -17,6 +17,9 @@ const CmdHelpLine kCmdHelpLines[9] = {
      "        [--changed=\"YYYY:MM:DD HH:MM:SS\"] [--digitized=\"YYYY:MM:DD HH:MM:SS\"]\n"
      "        [--add-missing=0|1] [--sub=0|1]"},
     {"まとめ出力", "-os \"Target Folder\" [\"Output Path\"] [--rows=LIST] [--sub=0|1]"},
+    {"GPSログから位置を設定",
+     "-gt \"Track\" \"Target Folder\" [--tz=+HH:MM] [--offset=+HH:MM:SS]\n"
+     "        [--max-gap=SECONDS] [--sub=0|1] [--overwrite=0|1]"},
 };
 
 std::string CommandLineHelpText() {
@@ -39,6 +42,7 @@ struct CJobRow {
 };
 
 constexpr int kBatchJob = 6;
+constexpr int kGeotagJob = 7;
 
 // Tried in this order; the first option that matches with enough arguments runs.
 constexpr CJobRow kJobs[] = {
@@ -46,6 +50,7 @@ constexpr CJobRow kJobs[] = {
     {"-od", 2, kReportOdm},  {"-?", 0, -1},           {"-w", 2, 0},
     {"-bd", 2, kBatchJob},
     {"-os", 2, -2},
+    {"-gt", 2, kGeotagJob},
 };
 
 }  // namespace
@@ -69,7 +74,8 @@ int DispatchCommandLine(const std::vector<std::string>& args, bool bHaveDisplay)
       return 0;
     }
     if (row.nJob == -2) return RunSummaryJob(args) ? 0 : 1;
-    bool ok = row.nJob == kBatchJob ? RunBatchDateJob(args)
+    bool ok = row.nJob == kBatchJob    ? RunBatchDateJob(args)
+              : row.nJob == kGeotagJob ? RunGeotagJob(args)
               : row.nJob == 0       ? RunTagWriteJob(args)
                                     : RunReportJob(row.nJob, args);
     return ok ? 0 : 1;

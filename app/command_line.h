@@ -21,6 +21,8 @@ bool RunTagWriteJob(const std::vector<std::string>& args);
 // -bd: true when every JPEG the run counted was saved.
 bool RunBatchDateJob(const std::vector<std::string>& args);
 bool RunSummaryJob(const std::vector<std::string>& args);
+// -gt: true when every photo found got its position or keeps its own.
+bool RunGeotagJob(const std::vector<std::string>& args);
 
 // The arguments of -bd as a run's options; false with a one-line reason when one of
 // them cannot be used (nothing has been touched then).
@@ -33,5 +35,5 @@ struct CmdHelpLine {
   const char* pszCaption;
   const char* pszSyntax;
 };
-extern const CmdHelpLine kCmdHelpLines[9];
+extern const CmdHelpLine kCmdHelpLines[10];
 std::string CommandLineHelpText();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/byte_reader.h"
+#include "engine/entry_replace.h"
 #include "engine/exif.h"
 #include "engine/exif_rebuild.h"
 #include "engine/maker_note.h"
@@ -47,7 +48,6 @@ constexpr CGpsDefault kGpsDefaults[] = {
     {5, kTypeByte, 1, {0, 0, 0, 0}, {}},
     {6, kTypeRational, 1, {}, {{8888, 1}}},
 };
-constexpr int kGpsDefaultCount = sizeof(kGpsDefaults) / sizeof(kGpsDefaults[0]);
 
 // True when the n bytes at dwArea belong to entry k of IFD nIfd alone: they overlap
 // neither the header, nor any other directory (its entry count, records and next-IFD
@@ -165,49 +165,20 @@ bool CMyExif::AddEntry(int nIfd, EXIFINFO entry, const uint8_t* pData) {
 
 bool CMyExif::AddGpsIfd() {
   if (!m_bLoaded || !m_arrEntries[kIfdGps].empty()) return false;
-  const std::vector<EXIFINFO> savedIfd0 = m_arrEntries[kIfd0];
-  const std::vector<uint32_t> savedOffsets0 = m_arrOffsets[kIfd0];
-
-  std::vector<CSuppliedValue> values;
-  uint8_t rationals[kGpsDefaultCount][24];
-  for (int i = 0; i < kGpsDefaultCount; ++i) {
-    const CGpsDefault& d = kGpsDefaults[i];
-    EXIFINFO e{d.wTag, d.wType, d.dwCount, 0};
+  std::vector<CNewEntry> entries;
+  for (const CGpsDefault& d : kGpsDefaults) {
+    CNewEntry e{d.wTag, d.wType, d.dwCount, {}};
     if (d.wType == kTypeRational) {
       for (uint32_t r = 0; r < d.dwCount; ++r) {
-        StoreLE32(rationals[i] + 8 * r, d.rationals[r][0]);
-        StoreLE32(rationals[i] + 8 * r + 4, d.rationals[r][1]);
+        AppendLE32(e.bytes, d.rationals[r][0]);
+        AppendLE32(e.bytes, d.rationals[r][1]);
       }
-      values.push_back({kIfdGps, i, rationals[i], 8u * d.dwCount});
     } else {
-      std::memcpy(&e.dwValue, d.field, 4);
+      e.bytes.assign(d.field, d.field + 4);
     }
-    m_arrEntries[kIfdGps].push_back(e);
-    m_arrOffsets[kIfdGps].push_back(0);
+    entries.push_back(std::move(e));
   }
-  // The 0th IFD's pointer: a stale 0x8825 (pointing at no entries) is reused rather
-  // than doubled; the rebuild fills in its value.
-  const EXIFINFO pointer{kTagGpsIfd, kTypeLong, 1, 0};
-  std::vector<EXIFINFO>& ifd0 = m_arrEntries[kIfd0];
-  size_t k = 0;
-  while (k < ifd0.size() && ifd0[k].wTag != kTagGpsIfd) ++k;
-  if (k < ifd0.size()) {
-    ifd0[k] = pointer;
-  } else {
-    k = 0;
-    while (k < ifd0.size() && ifd0[k].wTag <= kTagGpsIfd) ++k;
-    ifd0.insert(ifd0.begin() + static_cast<std::ptrdiff_t>(k), pointer);
-    m_arrOffsets[kIfd0].push_back(0);
-  }
-  values.push_back({kIfd0, static_cast<int>(k), nullptr, 0});
-  if (!RebuildExifBlock(*this, values.data(), values.size())) {
-    m_arrEntries[kIfd0] = savedIfd0;
-    m_arrOffsets[kIfd0] = savedOffsets0;
-    m_arrEntries[kIfdGps].clear();
-    m_arrOffsets[kIfdGps].clear();
-    return false;
-  }
-  return true;
+  return ReplaceEntries(*this, kIfdGps, entries, {});
 }
 
 size_t CMyExif::GetMakerNote(std::vector<uint8_t>& out) const {

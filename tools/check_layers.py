@@ -14,7 +14,7 @@ import re
 import sys
 
 RANK = {"platform": 0, "engine": 1, "document": 1.8, "reports": 2, "imaging": 2, "makernote": 2,
-        "summary": 2, "batch": 2, "mainwnd": 3, "app": 4, "gui": 1.5}
+        "summary": 2, "batch": 2, "geotag": 2, "mainwnd": 3, "app": 4, "gui": 1.5}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 

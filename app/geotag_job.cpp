@@ -1,0 +1,110 @@
+// The geotagging job of the command line:
+//   -gt "Track" "Target Folder" [--tz=±HH:MM] [--offset=±HH:MM:SS] [--max-gap=SECONDS]
+//       [--sub=0|1] [--overwrite=0|1]
+// Places every JPEG of the folder where the GPX track was when the photo was taken.
+// Its log lines go to standard output; an argument it cannot use, a track it cannot
+// read or a folder that is not there is one line on standard error before anything
+// is touched.
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/command_line.h"
+#include "app/job_threads.h"
+#include "geotag/geo_run.h"
+#include "platform/paths.h"
+
+namespace {
+
+constexpr size_t kGeoPhotosInFlight = 8;
+
+bool TakeOption(const std::string& s, const char* pszName, std::string& rest) {
+  const std::string prefix(pszName);
+  if (s.compare(0, prefix.size(), prefix) != 0) return false;
+  rest = s.substr(prefix.size());
+  return true;
+}
+
+class CStdoutGeoView : public CGeoView {
+ public:
+  void OnLogLine(const std::string& strLine) override {
+    fwrite(strLine.data(), 1, strLine.size(), stdout);
+    fputc('\n', stdout);
+  }
+};
+
+}  // namespace
+
+bool ParseGeotagArgs(const std::vector<std::string>& args, std::string& strTrack, CGeoOptions& options,
+                     std::string& strError) {
+  // args: program, "-gt", track, folder, options...
+  if (args.size() < 4 || args[2].empty() || args[3].empty()) {
+    strError = "GPSログとフォルダを指定してください";
+    return false;
+  }
+  strTrack = args[2];
+  options = CGeoOptions();
+  options.m_strFolder = args[3];
+  for (size_t i = 4; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    std::string v;
+    if (TakeOption(a, "--tz=", v)) {
+      int n;
+      if (!ParseZoneOffset(v, n)) {
+        strError = "時差は \"+HH:MM\" か \"-HH:MM\" で指定してください: " + a;
+        return false;
+      }
+      options.m_clock.nZoneMinutes = n;
+    } else if (TakeOption(a, "--offset=", v)) {
+      if (!ParseClockOffset(v, options.m_clock.dOffsetSeconds)) {
+        strError = "時計のずれは \"+HH:MM:SS\" か \"-HH:MM:SS\" で指定してください: " + a;
+        return false;
+      }
+    } else if (TakeOption(a, "--max-gap=", v)) {
+      char* end = nullptr;
+      const long n = v.empty() ? -1 : std::strtol(v.c_str(), &end, 10);
+      if (n < 0 || *end != '\0' || n > 86400 * 366) {
+        strError = "最大間隔は秒数で指定してください: " + a;
+        return false;
+      }
+      options.m_dMaxGap = static_cast<double>(n);
+    } else if (TakeOption(a, "--sub=", v) || TakeOption(a, "--overwrite=", v)) {
+      if (v != "0" && v != "1") {
+        strError = "0 か 1 を指定してください: " + a;
+        return false;
+      }
+      (a[2] == 's' ? options.m_bSubFolders : options.m_bOverwrite) = v == "1";
+    } else {
+      strError = "不明なオプションです: " + a;
+      return false;
+    }
+  }
+  if (ClassifyPath(options.m_strFolder) != 1) {
+    strError = "フォルダがありません: " + options.m_strFolder;
+    return false;
+  }
+  return true;
+}
+
+bool RunGeotagJob(const std::vector<std::string>& args) {
+  std::string strTrack, strError;
+  CGeoOptions options;
+  if (!ParseGeotagArgs(args, strTrack, options, strError)) {
+    fprintf(stderr, "tagmira: %s\n", strError.c_str());
+    return false;
+  }
+  CGpxTrack track;
+  const GpxRead r = LoadTrack(strTrack, track, strError);
+  if (r != GpxRead::kOk) {
+    fprintf(stderr, "tagmira: %s: %s\n", GpxReadText(r), strError.c_str());
+    return false;
+  }
+  CGeoRun run(options, track);
+  run.SetThreads(JobThreadCount(kGeoPhotosInFlight));
+  CStdoutGeoView view;
+  if (!run.Run(view)) {
+    fprintf(stderr, "tagmira: フォルダを読めません: %s\n", options.m_strFolder.c_str());
+    return false;
+  }
+  fflush(stdout);
+  return run.m_nFailed == 0;
+}

@@ -1,0 +1,298 @@
+#include "geotag/gpx_track.h"
+
+#include <expat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/civil_time.h"
+#include "platform/file_io.h"
+
+namespace {
+
+// expat reports names as "namespace-URI|local" when namespaces are on; GPX 1.0 and 1.1
+// differ only in their URI, and some writers use none, so only the local part counts.
+const char* LocalName(const XML_Char* psz) {
+  const char* p = std::strrchr(psz, '|');
+  return p ? p + 1 : psz;
+}
+
+bool ParseNumber(const char* psz, double lo, double hi, double& d) {
+  if (!psz || !*psz) return false;
+  char* end = nullptr;
+  d = std::strtod(psz, &end);
+  while (end && (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r')) ++end;
+  return end && *end == '\0' && std::isfinite(d) && d >= lo && d <= hi;
+}
+
+// The state of one document's parse: the point being read and the text of its child.
+struct CGpxParse {
+  XML_Parser parser = nullptr;
+  std::vector<CTrackPoint> points;
+  bool bInPoint = false;
+  bool bPointOk = false;  // latitude and longitude were numbers in range
+  bool bHasTime = false;
+  int nChild = 0;          // 1 = <time>, 2 = <ele> directly inside the point
+  int nDepth = 0;          // depth below the point
+  std::string strText;
+  CTrackPoint point;
+  bool bSawGpx = false;
+  bool bRefused = false;
+};
+
+void XMLCALL OnStart(void* pUser, const XML_Char* pszName, const XML_Char** attrs) {
+  CGpxParse& s = *static_cast<CGpxParse*>(pUser);
+  const char* name = LocalName(pszName);
+  if (!s.bSawGpx && std::strcmp(name, "gpx") == 0) s.bSawGpx = true;
+  if (s.bInPoint) {
+    ++s.nDepth;
+    s.strText.clear();
+    s.nChild = s.nDepth != 1 ? 0 : std::strcmp(name, "time") == 0 ? 1 : std::strcmp(name, "ele") == 0 ? 2 : 0;
+    return;
+  }
+  if (std::strcmp(name, "trkpt") != 0) return;
+  s.bInPoint = true;
+  s.nDepth = 0;
+  s.nChild = 0;
+  s.point = CTrackPoint();
+  s.bHasTime = false;
+  const char* pszLat = nullptr;
+  const char* pszLon = nullptr;
+  for (int i = 0; attrs[i]; i += 2) {
+    if (std::strcmp(attrs[i], "lat") == 0) pszLat = attrs[i + 1];
+    if (std::strcmp(attrs[i], "lon") == 0) pszLon = attrs[i + 1];
+  }
+  s.bPointOk = ParseNumber(pszLat, -90, 90, s.point.dLat) && ParseNumber(pszLon, -180, 180, s.point.dLon);
+}
+
+void XMLCALL OnEnd(void* pUser, const XML_Char* pszName) {
+  CGpxParse& s = *static_cast<CGpxParse*>(pUser);
+  if (!s.bInPoint) return;
+  if (s.nDepth > 0) {
+    if (s.nDepth == 1 && s.nChild == 1) s.bHasTime = ParseGpxTime(s.strText, s.point.dTime);
+    if (s.nDepth == 1 && s.nChild == 2) s.point.bHasEle = ParseNumber(s.strText.c_str(), -1e6, 1e6, s.point.dEle);
+    s.nChild = 0;
+    --s.nDepth;
+    return;
+  }
+  if (s.bPointOk && s.bHasTime) s.points.push_back(s.point);
+  s.bInPoint = false;
+}
+
+void XMLCALL OnText(void* pUser, const XML_Char* p, int n) {
+  CGpxParse& s = *static_cast<CGpxParse*>(pUser);
+  // Only the text of <time> and <ele> is kept, and no sane one is long.
+  if (s.bInPoint && s.nChild != 0 && s.strText.size() < 256) s.strText.append(p, static_cast<size_t>(n));
+}
+
+// A DTD, an entity declaration or an entity reference: the document is refused.
+void Refuse(CGpxParse& s) {
+  s.bRefused = true;
+  XML_StopParser(s.parser, XML_FALSE);
+}
+void XMLCALL OnDoctype(void* pUser, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+  Refuse(*static_cast<CGpxParse*>(pUser));
+}
+void XMLCALL OnEntityDecl(void* pUser, const XML_Char*, int, const XML_Char*, int, const XML_Char*, const XML_Char*,
+                          const XML_Char*, const XML_Char*) {
+  Refuse(*static_cast<CGpxParse*>(pUser));
+}
+int XMLCALL OnExternalEntity(XML_Parser parser, const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {
+  return XML_STATUS_ERROR;  // never loaded
+}
+
+int Digits(const char* p, int n) {
+  int v = 0;
+  for (int i = 0; i < n; ++i) {
+    if (p[i] < '0' || p[i] > '9') return -1;
+    v = v * 10 + (p[i] - '0');
+  }
+  return v;
+}
+
+}  // namespace
+
+bool ParseGpxTime(const std::string& strText, double& dTime) {
+  // Surrounding white space is allowed by the schema's xs:dateTime.
+  size_t b = strText.find_first_not_of(" \t\r\n");
+  size_t e = strText.find_last_not_of(" \t\r\n");
+  if (b == std::string::npos) return false;
+  const std::string s = strText.substr(b, e - b + 1);
+  // 0123456789012345678
+  // YYYY-MM-DDTHH:MM:SS
+  if (s.size() < 19 || s[4] != '-' || s[7] != '-' || (s[10] != 'T' && s[10] != 't') || s[13] != ':' ||
+      s[16] != ':')
+    return false;
+  const char* p = s.c_str();
+  const int y = Digits(p, 4), mo = Digits(p + 5, 2), d = Digits(p + 8, 2);
+  const int h = Digits(p + 11, 2), mi = Digits(p + 14, 2), sec = Digits(p + 17, 2);
+  if (y < 0 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 24 || mi < 0 || mi > 59 || sec < 0 || sec > 60)
+    return false;
+  size_t i = 19;
+  double dFraction = 0;
+  if (i < s.size() && s[i] == '.') {
+    double scale = 0.1;
+    size_t j = i + 1;
+    while (j < s.size() && s[j] >= '0' && s[j] <= '9') {
+      dFraction += (s[j] - '0') * scale;
+      scale /= 10;
+      ++j;
+    }
+    if (j == i + 1) return false;
+    i = j;
+  }
+  int nZoneSeconds = 0;
+  if (i < s.size()) {
+    if ((s[i] == 'Z' || s[i] == 'z') && i + 1 == s.size()) {
+      // UTC
+    } else if ((s[i] == '+' || s[i] == '-') && i + 6 == s.size() && s[i + 3] == ':') {
+      const int zh = Digits(p + i + 1, 2), zm = Digits(p + i + 4, 2);
+      if (zh < 0 || zh > 14 || zm < 0 || zm > 59) return false;
+      nZoneSeconds = (zh * 60 + zm) * 60 * (s[i] == '-' ? -1 : 1);
+    } else {
+      return false;
+    }
+  }
+  const int64_t days = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
+  dTime = static_cast<double>(days * 86400 + h * 3600 + mi * 60 + sec - nZoneSeconds) + dFraction;
+  return true;
+}
+
+GpxRead CGpxTrack::AddDocument(const char* pData, size_t nSize, std::string& strError) {
+  if (nSize > kMaxGpxBytes) return GpxRead::kTooLarge;
+  CGpxParse s;
+  s.parser = XML_ParserCreateNS(nullptr, '|');
+  if (!s.parser) {
+    strError = "out of memory";
+    return GpxRead::kMalformed;
+  }
+  XML_SetUserData(s.parser, &s);
+  XML_SetElementHandler(s.parser, OnStart, OnEnd);
+  XML_SetCharacterDataHandler(s.parser, OnText);
+  XML_SetStartDoctypeDeclHandler(s.parser, OnDoctype);
+  XML_SetEntityDeclHandler(s.parser, OnEntityDecl);
+  XML_SetExternalEntityRefHandler(s.parser, OnExternalEntity);
+  XML_SetParamEntityParsing(s.parser, XML_PARAM_ENTITY_PARSING_NEVER);
+  // Fed in pieces so that expat's int length never overflows.
+  constexpr size_t kPiece = 1 << 20;
+  XML_Status status = XML_STATUS_OK;
+  size_t nAt = 0;
+  do {
+    const size_t n = std::min(kPiece, nSize - nAt);
+    status = XML_Parse(s.parser, pData + nAt, static_cast<int>(n), nAt + n == nSize);
+    nAt += n;
+  } while (status == XML_STATUS_OK && nAt < nSize);
+  GpxRead result = GpxRead::kOk;
+  if (s.bRefused) {
+    strError = "DTD or entity declaration";
+    result = GpxRead::kRefused;
+  } else if (status != XML_STATUS_OK) {
+    strError = std::string(XML_ErrorString(XML_GetErrorCode(s.parser))) + " (line " +
+               std::to_string(XML_GetCurrentLineNumber(s.parser)) + ")";
+    result = GpxRead::kMalformed;
+  } else if (!s.bSawGpx) {
+    strError = "no gpx element";
+    result = GpxRead::kMalformed;
+  }
+  XML_ParserFree(s.parser);
+  if (result == GpxRead::kOk) m_points.insert(m_points.end(), s.points.begin(), s.points.end());
+  return result;
+}
+
+GpxRead CGpxTrack::AddFile(const std::string& strPath, std::string& strError) {
+  // Only a regular file: a FIFO or a device named like a track would block the read.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(strPath, ec)) return GpxRead::kCannotOpen;
+  const uintmax_t nSize = std::filesystem::file_size(strPath, ec);
+  if (ec) return GpxRead::kCannotOpen;
+  if (nSize > kMaxGpxBytes) return GpxRead::kTooLarge;
+  std::string data;
+  if (!ReadWholeFile(strPath, data, kMaxGpxBytes + 1)) return GpxRead::kCannotOpen;
+  if (data.size() > kMaxGpxBytes) return GpxRead::kTooLarge;
+  return AddDocument(data.data(), data.size(), strError);
+}
+
+void CGpxTrack::Finish() {
+  std::stable_sort(m_points.begin(), m_points.end(),
+                   [](const CTrackPoint& a, const CTrackPoint& b) { return a.dTime < b.dTime; });
+}
+
+TrackMatch CGpxTrack::Locate(double dTime, double dMaxGap, CTrackPoint& out) const {
+  if (m_points.empty()) return TrackMatch::kEmpty;
+  if (dTime < m_points.front().dTime) return TrackMatch::kBeforeTrack;
+  if (dTime > m_points.back().dTime) return TrackMatch::kAfterTrack;
+  // The first point later than the moment; the one before it is at or before it.
+  auto it = std::upper_bound(m_points.begin(), m_points.end(), dTime,
+                             [](double t, const CTrackPoint& p) { return t < p.dTime; });
+  const CTrackPoint& a = *(it - 1);
+  if (a.dTime == dTime || it == m_points.end()) {
+    out = a;
+    out.dTime = dTime;
+    return TrackMatch::kMatched;
+  }
+  const CTrackPoint& b = *it;
+  if (b.dTime - a.dTime > dMaxGap) return TrackMatch::kGap;
+  const double f = (dTime - a.dTime) / (b.dTime - a.dTime);
+  out.dTime = dTime;
+  out.dLat = a.dLat + (b.dLat - a.dLat) * f;
+  // Across the 180th meridian the shorter way round is the one travelled.
+  double dLonStep = b.dLon - a.dLon;
+  if (dLonStep > 180) dLonStep -= 360;
+  if (dLonStep < -180) dLonStep += 360;
+  out.dLon = a.dLon + dLonStep * f;
+  if (out.dLon > 180) out.dLon -= 360;
+  if (out.dLon < -180) out.dLon += 360;
+  out.bHasEle = a.bHasEle && b.bHasEle;
+  out.dEle = out.bHasEle ? a.dEle + (b.dEle - a.dEle) * f : 0;
+  return TrackMatch::kMatched;
+}
+
+const char* GpxReadText(GpxRead r) {
+  switch (r) {
+    case GpxRead::kOk: return "";
+    case GpxRead::kCannotOpen: return "GPSログを読めません";
+    case GpxRead::kTooLarge: return "GPSログが大きすぎます";
+    case GpxRead::kMalformed: return "GPSログの形式が正しくありません";
+    case GpxRead::kRefused: return "DTDや実体宣言のあるGPSログは読みません";
+    case GpxRead::kNoPoints: return "GPSログに時刻付きの点がありません";
+  }
+  return "";
+}
+
+GpxRead LoadTrack(const std::string& strPath, CGpxTrack& track, std::string& strError) {
+  std::error_code ec;
+  std::vector<std::string> files;
+  if (std::filesystem::is_directory(strPath, ec)) {
+    for (const auto& entry : std::filesystem::directory_iterator(strPath, ec)) {
+      const std::string name = entry.path().filename().string();
+      const size_t dot = name.rfind('.');
+      if (dot == std::string::npos) continue;
+      std::string ext = name.substr(dot + 1);
+      for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (ext == "gpx") files.push_back(entry.path().string());
+    }
+    if (ec) {
+      strError = strPath;
+      return GpxRead::kCannotOpen;
+    }
+    std::sort(files.begin(), files.end());
+  } else {
+    files.push_back(strPath);
+  }
+  for (const std::string& f : files) {
+    std::string why;
+    GpxRead r = track.AddFile(f, why);
+    if (r != GpxRead::kOk) {
+      strError = why.empty() ? f : f + ": " + why;
+      return r;
+    }
+  }
+  track.Finish();
+  if (track.Points().empty()) {
+    strError = strPath;
+    return GpxRead::kNoPoints;
+  }
+  return GpxRead::kOk;
+}
