@@ -41,15 +41,6 @@ std::string GetStartFolder() {
   return FolderPrefix(buf);
 }
 
-std::string ResolveOpenArgument(const std::string& strArg, const std::string& strExeFolder,
-                                const std::string& strStartFolder) {
-  if (strArg.empty() || strArg[0] == '/') return strArg;
-  const std::string strFromExe = FolderPrefix(strExeFolder) + strArg;
-  if (ClassifyPath(strFromExe) != 2 || strStartFolder.empty()) return strFromExe;
-  const std::string strFromStart = FolderPrefix(strStartFolder) + strArg;
-  return ClassifyPath(strFromStart) != 2 ? strFromStart : strFromExe;
-}
-
 void SetupUserLocale() {
   setlocale(LC_MESSAGES, "");
   setlocale(LC_TIME, "");

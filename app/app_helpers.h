@@ -11,13 +11,6 @@ std::string SetupIniPath(const std::string& strFileName);
 // The current folder, with a trailing "/" ("" when it cannot be read).
 std::string GetStartFolder();
 
-// The file the graphical program opens for its one argument. An absolute path stays as
-// it is. A relative one is taken from the program's folder; when nothing of that name is
-// there but it exists in the folder the command was started from, that one is meant
-// ("tagmira photo.jpg" in a folder of photos).
-std::string ResolveOpenArgument(const std::string& strArg, const std::string& strExeFolder,
-                                const std::string& strStartFolder);
-
 // The graphical program's locale, set up at its start: the toolkit's own texts (file and
 // folder choosers, the calendar's month and day names) follow the user's language where
 // it is installed. Character classes, numbers and sorting stay "C", so reports and Exif

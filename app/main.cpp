@@ -9,6 +9,7 @@
 #include "app/app_helpers.h"
 #include "app/command_line.h"
 #include "app/gui_entry.h"
+#include "app/job_paths.h"
 #include "platform/settings.h"
 
 namespace {
@@ -43,7 +44,8 @@ int main(int argc, char** argv) {
   const std::string strStartFolder = GetStartFolder();
   std::string strFolder = SetupIniPath("Tagmira.ini");
   ApplyCodePageSetting();
-  std::vector<std::string> args(argv, argv + argc);
+  // Relative paths are the user's, from where the command was started.
+  const std::vector<std::string> args = ResolveJobPaths({argv, argv + argc}, strFolder, strStartFolder);
   bool bDisplay = HaveDisplay();
   int r = DispatchCommandLine(args, bDisplay);
   if (r >= 0) return r;
@@ -56,7 +58,7 @@ int main(int argc, char** argv) {
   std::vector<char*> aArgv(argv, argv + argc);
   aArgv.push_back(nullptr);
   if (argc == 2 && r != kShowCmdHelp) {
-    strOpen = ResolveOpenArgument(argv[1], strFolder, strStartFolder);
+    strOpen = ResolveUserPath(argv[1], strFolder, strStartFolder);
     aArgv[1] = strOpen.data();
   }
   return RunGraphical(strFolder, argc, aArgv.data(), r == kShowCmdHelp ? kGuiModeCmdHelp : kGuiModeMain);

@@ -420,30 +420,6 @@ TEST_F(CCommandLineTest, TemplateBombFailsInBoundedMemory) {
 
 namespace {
 
-// The one argument of the graphical program: from the program's folder, or from the
-// folder the command was started in when only that one has such a name.
-TEST(OpenArgument, RelativePathFallsBackToTheStartFolder) {
-  CTempDir exe, start;
-  WriteBytes(exe.File("both.jpg"), "x");
-  WriteBytes(start.File("both.jpg"), "x");
-  WriteBytes(start.File("photo.jpg"), "x");
-  std::filesystem::create_directory(start.File("sub"));
-  WriteBytes(start.File("sub/p.jpg"), "x");
-  const std::string e = exe.Path() + "/", s = start.Path();
-  struct Case {
-    std::string arg, want;
-  } cases[] = {
-      {"photo.jpg", start.File("photo.jpg")},
-      {"sub/p.jpg", start.File("sub/p.jpg")},
-      {"both.jpg", exe.File("both.jpg")},      // the program's folder comes first
-      {"none.jpg", exe.File("none.jpg")},      // nowhere: as the program's folder has it
-      {"/abs/x.jpg", "/abs/x.jpg"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ResolveOpenArgument(c.arg, e, s), c.want) << c.arg;
-  EXPECT_EQ(ResolveOpenArgument("photo.jpg", e, ""), exe.File("photo.jpg"));
-  EXPECT_EQ(GetStartFolder().back(), '/');
-}
-
 // The user's language for the toolkit's texts; numbers and character classes stay "C".
 TEST(UserLocale, MessagesAndTimesFollowTheUser) {
   setenv("LC_ALL", "C.UTF-8", 1);

@@ -385,7 +385,7 @@ TEST_F(PhotoDocumentTest, MayReplaceDecidesOnTheAnswer) {
 // Real photos: a text and a date changed through the document and saved read back
 // changed, and every other entry reads as before.
 TEST(PhotoDocumentCorpus, EditThenSaveOnEveryJpeg) {
-  if (!HaveCorpus()) GTEST_SKIP() << "no corpus";
+  SKIP_WITHOUT_CORPUS();
   SetCodePage("CP932");
   EditorResult date;
   date.tDate = Local(2001, 2, 3, 0, 0, 0);
