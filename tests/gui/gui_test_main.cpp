@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
 #include <map>
 
 #include <wx/evtloop.h>
@@ -51,9 +52,16 @@ std::map<wxTimer*, std::string> g_timers;
 
 // What every test finds at its start, whatever the test before it left behind (a test
 // whose assertion failed returns before it puts its hooks back).
-class CTestEndCleanup : public testing::EmptyTestEventListener {
+class CTestIsolation : public testing::EmptyTestEventListener {
  public:
-  explicit CTestEndCleanup(PumpHook pump) : m_pump(pump) {}
+  CTestIsolation(PumpHook pump, std::string strIni) : m_pump(pump), m_strIni(std::move(strIni)) {}
+  // A settings file of its own, empty: no test reads what an earlier one stored.
+  void OnTestStart(const testing::TestInfo&) override {
+    std::error_code ec;
+    std::filesystem::remove(m_strIni, ec);
+    SetProfilePath(m_strIni);
+    g_messages.clear();
+  }
   void OnTestEnd(const testing::TestInfo&) override {
     std::map<wxTimer*, std::string> timers;
     timers.swap(g_timers);
@@ -69,10 +77,12 @@ class CTestEndCleanup : public testing::EmptyTestEventListener {
     SetPumpHook(m_pump);
     SetReplaceFileHook(nullptr);
     SetSafeWriteFaultHook(nullptr);
+    SetProfilePath(m_strIni);
   }
 
  private:
   PumpHook m_pump;
+  std::string m_strIni;
 };
 
 }  // namespace
@@ -115,11 +125,12 @@ int main(int argc, char** argv) {
     wxEventLoopActivator activate(&loop);
     wxGetApp().InitShared();
     SetMessageHook(AnswerMessage);
-    CTempDir settings;
-    SetProfilePath(settings.File("Tagmira.ini"));
+    // Each test gets a fresh settings file and leaves no timer or hook behind.
     // Appended after the result printer, so it runs before the printer's end of test
     // (end events go to the listeners in reverse order) and its failures count there.
-    testing::UnitTest::GetInstance()->listeners().Append(new CTestEndCleanup(GetPumpHook()));
+    CTempDir settings;
+    testing::UnitTest::GetInstance()->listeners().Append(
+        new CTestIsolation(GetPumpHook(), settings.File("Tagmira.ini")));
     r = RUN_ALL_TESTS();
     PumpEvents(20);
   }
