@@ -2,11 +2,38 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "platform/file_io.h"
+
+bool KeepsSettingsBesideProgram(const std::string& strFolder) {
+  const std::string strDir = FolderPrefix(strFolder);
+  auto under = [&](const char* pszPrefix) { return strDir.rfind(pszPrefix, 0) == 0; };
+  auto endsWith = [&](const std::string& strEnd) {
+    return strDir.size() >= strEnd.size() && strDir.compare(strDir.size() - strEnd.size(), strEnd.size(), strEnd) == 0;
+  };
+  // Installed: the program folder of an install (PREFIX/lib/tagmira), or anything in the
+  // system's prefix (but its source folder), even where the user may write (root).
+  if (endsWith("/lib/tagmira/") || (under("/usr/") && !under("/usr/src/"))) return false;
+  // A folder of someone else's, or one we may not write into (every write replaces the
+  // file through a temporary file beside it, so the folder itself must be writable).
+  struct stat st;
+  if (stat(strDir.c_str(), &st) != 0 || st.st_uid != geteuid()) return false;
+  return access(strDir.c_str(), W_OK) == 0;
+}
+
+std::string UserSettingsFolder() {
+  std::string strBase;
+  if (const char* x = getenv("XDG_CONFIG_HOME"); x && *x && x[0] == '/') {
+    strBase = x;
+  } else if (const char* h = getenv("HOME"); h && *h) {
+    strBase = std::string(h) + "/.config";
+  }
+  return strBase.empty() ? std::string() : strBase + "/tagmira";
+}
 
 std::string SetupIniPath(const std::string& strFileName) {
   std::string strFolder = GetExecutableFolder();
@@ -14,19 +41,9 @@ std::string SetupIniPath(const std::string& strFileName) {
     // Stay where we are; relative paths are then taken from the starting folder.
   }
   std::string strIni = strFolder + strFileName;
-  // Beside the executable when that folder is writable, otherwise in the user's
-  // configuration folder.
-  // Every write replaces the file through a temporary file beside it, so the folder
-  // itself must be writable.
-  if (access(strFolder.c_str(), W_OK) != 0) {
-    std::string strBase;
-    if (const char* x = getenv("XDG_CONFIG_HOME"); x && *x) {
-      strBase = x;
-    } else if (const char* h = getenv("HOME"); h && *h) {
-      strBase = std::string(h) + "/.config";
-    }
-    if (!strBase.empty()) {
-      std::string strDir = strBase + "/tagmira";
+  if (!KeepsSettingsBesideProgram(strFolder)) {
+    const std::string strDir = UserSettingsFolder();
+    if (!strDir.empty()) {
       CreateFolderTree(strDir);
       strIni = strDir + "/" + strFileName;
     }

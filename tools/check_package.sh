@@ -29,12 +29,20 @@ run_checks() {  # $1: the installed program
   cp res/sample.jpg "$WORK/photo.jpg"
   (cd "$WORK" && env -u DISPLAY -u WAYLAND_DISPLAY "$prog" -ot "$WORK/photo.jpg" "$WORK/photo.txt")
   grep -q "photo.jpg" "$WORK/photo.txt" || { echo "the installed -ot wrote no report"; exit 1; }
-  # A relative template path is taken from the program's folder: the shipped template.
+  # Relative paths from the start folder; a template name only the program's folder
+  # holds is the shipped template.
+  rm -f "$WORK/photo.txt"
+  (cd "$WORK" && env -u DISPLAY -u WAYLAND_DISPLAY "$prog" -ot photo.jpg)
+  grep -q "photo.jpg" "$WORK/photo.txt" || { echo "the installed -ot took no relative path"; exit 1; }
   (cd "$WORK" && env -u DISPLAY "$prog" -oht "$WORK/photo.jpg" template.htm "$WORK/photo.htm")
   [ -s "$WORK/photo.htm" ] || { echo "the installed program did not find its template"; exit 1; }
+  # Its settings go to the user's configuration folder, never into the program folder.
+  (cd "$WORK" && env -u DISPLAY XDG_CONFIG_HOME="$WORK/config" "$prog" -ot "$WORK/photo.jpg" "$WORK/photo.txt")
+  [ -d "$WORK/config/tagmira" ] || { echo "the installed program has no settings folder under XDG_CONFIG_HOME"; exit 1; }
+  [ ! -e "$(dirname "$(readlink -f "$prog")")/Tagmira.ini" ] || { echo "settings beside the installed program"; exit 1; }
   [ "$(cd "$WORK" && "$prog" --version)" = "Tagmira 1.72" ] || { echo "--version"; exit 1; }
   (cd "$WORK" && "$prog" --help) | grep -q -- "-ot" || { echo "--help"; exit 1; }
-  rm -f "$WORK"/photo.*
+  rm -rf "$WORK"/photo.* "$WORK/config"
 }
 run_checks "$ROOT/usr/bin/tagmira"
 
