@@ -49,6 +49,11 @@ run_checks "$ROOT/usr/bin/tagmira"
 LINT=$(lintian "$DEB" 2>&1 | grep -v "running with root privileges" || true)
 echo "${LINT:-lintian: clean}"
 if echo "$LINT" | grep -q "^E:"; then echo "lintian reports errors"; exit 1; fi
+# The libraries are private: no ldconfig calls.
+if echo "$LINT" | grep -q "ldconfig"; then echo "lintian: ldconfig in the maintainer scripts"; exit 1; fi
+# Without a Japanese font the window shows boxes.
+dpkg-deb -f "$DEB" Depends | grep -q "fonts-ipafont-gothic | fonts-noto-cjk | fonts-vlgothic" ||
+  { echo "the package does not depend on a Japanese font"; exit 1; }
 
 if [ "$APT" = "--apt" ] && [ "$(id -u)" = 0 ]; then
   apt-get install -y -qq "./$DEB" >/dev/null
