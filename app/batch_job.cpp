@@ -1,7 +1,9 @@
 // The batch date job of the command line:
 //   -bd "Target Folder" [--shot=D] [--changed=D] [--digitized=D] [--add-missing=0|1] [--sub=0|1]
-// Sets DateTimeOriginal, DateTime and DateTimeDigitized of every JPEG of the folder
-// through the same run as the batch window. Its log lines go to standard output; an
+//   -bd "Target Folder" --shift="[+|-][D ]HH:MM:SS" [--dates=shot,changed,digitized] [--sub=0|1]
+// and with either form [--tz=[+|-]HH:MM]. Sets, or shifts from each photo's own value,
+// DateTimeOriginal, DateTime and DateTimeDigitized of every JPEG of the folder (and
+// the offset tags of those dates) through the same run as the batch window. Its log lines go to standard output; an
 // argument it cannot use is one line on standard error before anything is touched.
 #include <cstdio>
 
@@ -9,6 +11,7 @@
 #include "app/job_threads.h"
 #include "batch/bat_date.h"
 #include "batch/bat_run.h"
+#include "batch/date_shift.h"
 #include "platform/paths.h"
 #include "platform/settings_keys.h"
 
@@ -34,6 +37,27 @@ bool StartsWith(const std::string& s, const char* psz, std::string& rest) {
   if (s.compare(0, prefix.size(), prefix) != 0) return false;
   rest = s.substr(prefix.size());
   return true;
+}
+
+// "shot,changed,digitized" or some of them: the dates a shift moves.
+bool ParseDateList(const std::string& strArg, const std::string& strValue, bool abChange[kBatValueCount],
+                   std::string& strError) {
+  static constexpr const char* kNames[kBatValueCount] = {"shot", "changed", "digitized"};
+  for (int i = 0; i < kBatValueCount; ++i) abChange[i] = false;
+  size_t at = 0;
+  for (;;) {
+    const size_t comma = strValue.find(',', at);
+    const std::string strName = strValue.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+    int n = 0;
+    while (n < kBatValueCount && strName != kNames[n]) ++n;
+    if (n == kBatValueCount) {
+      strError = "shot、changed、digitized をコンマで区切って指定してください: " + strArg;
+      return false;
+    }
+    abChange[n] = true;
+    if (comma == std::string::npos) return true;
+    at = comma + 1;
+  }
 }
 
 // "0" or "1" after the option name.
@@ -67,6 +91,8 @@ bool ParseBatchDateArgs(const std::vector<std::string>& args, CBatOptions& optio
   options.m_bAddMissing = GetSettingInt(setting::kBatAddMissing) != 0;
   options.m_bSubFolders = GetSettingInt(setting::kBatSubFolder) != 0;
   for (bool& b : options.m_bChange) b = false;
+  bool abShiftDates[kBatValueCount] = {true, true, true};
+  bool bDates = false;
   for (size_t i = 3; i < args.size(); ++i) {
     const std::string& a = args[i];
     std::string v;
@@ -86,13 +112,38 @@ bool ParseBatchDateArgs(const std::vector<std::string>& args, CBatOptions& optio
       if (!ParseSwitch(a, v, options.m_bAddMissing, strError)) return false;
     } else if (StartsWith(a, "--sub=", v)) {
       if (!ParseSwitch(a, v, options.m_bSubFolders, strError)) return false;
+    } else if (StartsWith(a, "--shift=", v)) {
+      if (!ParseDateShift(v, options.m_nShiftSeconds)) {
+        strError = "ずらす量は \"[+|-][日数 ]HH:MM:SS\" で指定してください: " + a;
+        return false;
+      }
+      options.m_bShift = true;
+    } else if (StartsWith(a, "--dates=", v)) {
+      if (!ParseDateList(a, v, abShiftDates, strError)) return false;
+      bDates = true;
+    } else if (StartsWith(a, "--tz=", v)) {
+      if (!ParseTimeZoneOffset(v, options.m_strTimeZone)) {
+        strError = "時差は \"+HH:MM\" か \"-HH:MM\" で指定してください: " + a;
+        return false;
+      }
     } else {
       strError = "不明なオプションです: " + a;
       return false;
     }
   }
-  if (!options.m_bChange[kBatShot] && !options.m_bChange[kBatChanged] && !options.m_bChange[kBatDigitized]) {
-    strError = "--shot、--changed、--digitized のどれかを指定してください";
+  const bool bFixed = options.m_bChange[kBatShot] || options.m_bChange[kBatChanged] || options.m_bChange[kBatDigitized];
+  if (options.m_bShift && bFixed) {
+    strError = "--shift と --shot、--changed、--digitized は同時に指定できません";
+    return false;
+  }
+  if (bDates && !options.m_bShift) {
+    strError = "--dates は --shift と一緒に指定してください";
+    return false;
+  }
+  if (options.m_bShift) {
+    for (int i = 0; i < kBatValueCount; ++i) options.m_bChange[i] = abShiftDates[i];
+  } else if (!bFixed) {
+    strError = "--shot、--changed、--digitized、--shift のどれかを指定してください";
     return false;
   }
   // A folder that is not there would only give "0 個中 0 個": say so instead.

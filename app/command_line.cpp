@@ -15,7 +15,9 @@ const CmdHelpLine kCmdHelpLines[10] = {
     {"日時の一括変更",
      "-bd \"Target Folder\" [--shot=\"YYYY:MM:DD HH:MM:SS\"]\n"
      "        [--changed=\"YYYY:MM:DD HH:MM:SS\"] [--digitized=\"YYYY:MM:DD HH:MM:SS\"]\n"
-     "        [--add-missing=0|1] [--sub=0|1]"},
+     "        [--add-missing=0|1] [--sub=0|1] [--tz=[+|-]HH:MM]\n"
+     "    -bd \"Target Folder\" --shift=\"[+|-][D ]HH:MM:SS\" [--dates=shot,changed,digitized]\n"
+     "        [--tz=[+|-]HH:MM] [--sub=0|1]"},
     {"まとめ出力", "-os \"Target Folder\" [\"Output Path\"] [--rows=LIST] [--sub=0|1]"},
     {"GPSログから位置を設定",
      "-gt \"Track\" \"Target Folder\" [--tz=+HH:MM] [--offset=+HH:MM:SS]\n"

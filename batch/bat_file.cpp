@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "batch/date_shift.h"
 #include "engine/exif.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
@@ -11,15 +12,40 @@ namespace {
 struct CBatValueRow {
   int nIfd;
   uint16_t wTag;
+  uint16_t wOffsetTag;   // its time-zone offset, in the Exif IFD
+  const char* pszLabel;  // the date's name in log lines
   const char* pszError;  // the log line's start; the path follows
 };
 
 // In the order the values are changed (the order of BatValue).
 constexpr CBatValueRow kBatValues[kBatValueCount] = {
-    {kIfdExif, 0x9003, "撮影日時変更エラー　-　"},
-    {kIfd0, 0x0132, "ファイル変更日時変更エラー　-　"},
-    {kIfdExif, 0x9004, "デジタルデータ作成日時変更エラー　-　"},
+    {kIfdExif, 0x9003, 0x9011, "撮影日時", "撮影日時変更エラー　-　"},
+    {kIfd0, 0x0132, 0x9010, "ファイル変更日時", "ファイル変更日時変更エラー　-　"},
+    {kIfdExif, 0x9004, 0x9012, "デジタルデータ作成日時", "デジタルデータ作成日時変更エラー　-　"},
 };
+
+// The text of the photo's entry for the date; false when it holds none.
+bool FindDateText(CMyExif& exif, const CBatValueRow& row, std::string& strText) {
+  for (int k = 0; k < exif.GetEntryCount(row.nIfd); ++k) {
+    if (exif.GetEntry(row.nIfd, k).wTag != row.wTag) continue;
+    std::string texts[2];
+    exif.GetTagText(row.nIfd, k, texts);
+    strText = texts[1];
+    return true;
+  }
+  return false;
+}
+
+// "+09:00" and its NUL as the ASCII offset entry of the date, added when missing.
+bool SetOffset(CMyExif& exif, const CBatValueRow& row, const std::string& strOffset) {
+  std::string bytes = strOffset;
+  bytes.push_back('\0');
+  EXIFINFO entry;
+  entry.wTag = row.wOffsetTag;
+  entry.wType = kTypeAscii;
+  entry.dwCount = static_cast<uint32_t>(bytes.size());
+  return exif.SetTagValue(kIfdExif, entry, true, reinterpret_cast<const uint8_t*>(bytes.data()));
+}
 
 // The text as an ASCII entry with its terminating zero (never inline: 20 bytes).
 bool SetDate(CMyExif& exif, const CBatValueRow& row, const std::string& strText, bool bAddMissing) {
@@ -54,21 +80,47 @@ bool ProcessBatFile(const CBatOptions& options, const std::string& strPath, cons
     return false;
   }
 
-  int nChosen = 0, nFailed = 0;
+  int nChosen = 0, nFailed = 0, nChanged = 0;
   for (int i = 0; i < kBatValueCount; ++i) {
     if (!options.m_bChange[i]) continue;
-    ++nChosen;
-    if (!SetDate(exif, kBatValues[i], options.m_strDateText[i], options.m_bAddMissing)) {
+    const CBatValueRow& row = kBatValues[i];
+    std::string strText = options.m_strDateText[i];
+    if (options.m_bShift) {
+      std::string strOld;
+      if (!FindDateText(exif, row, strOld)) continue;  // a date the photo lacks does not move
+      ++nChosen;
+      const ShiftResult r = ShiftExifDateTime(strOld, options.m_nShiftSeconds, strText);
+      if (r != ShiftResult::kShifted) {
+        ++nFailed;
+        log(std::string(row.pszLabel) +
+            (r == ShiftResult::kNotADate ? "が実在する日時ではないため、そのままにしました　-　"
+                                         : "をずらすと0001年から9999年の範囲を出るため、そのままにしました　-　") +
+            strPath);
+        continue;
+      }
+    } else {
+      ++nChosen;
+    }
+    if (!SetDate(exif, row, strText, !options.m_bShift && options.m_bAddMissing)) {
       ++nFailed;
-      log(kBatValues[i].pszError + strPath);
+      log(row.pszError + strPath);
+      continue;
+    }
+    ++nChanged;
+    if (!options.m_strTimeZone.empty() && !SetOffset(exif, row, options.m_strTimeZone)) {
+      ++nFailed;
+      log(std::string(row.pszLabel) + "のオフセット変更エラー　-　" + strPath);
     }
   }
   // Nothing to write when no chosen change applied: the photo stays as it was and
   // does not count as processed.
-  if (nFailed == nChosen) return false;
+  if (nChanged == 0) {
+    if (options.m_bShift && nChosen == 0) log("ずらす日時がありません　-　" + strPath);
+    return false;
+  }
   if (!exif.SaveFile(file)) {
     log("ファイル保存エラー　-　" + strPath);
     return false;
   }
-  return true;
+  return !options.m_bShift || nFailed == 0;
 }
