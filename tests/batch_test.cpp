@@ -16,6 +16,7 @@
 #include "platform/folder_walk.h"
 #include "platform/safe_write.h"
 #include "platform/settings.h"
+#include "tests/bd_job_run.h"
 #include "tests/exif_builder.h"
 #include "tests/report_fixture.h"
 #include "tests/save_hold.h"
@@ -346,26 +347,6 @@ TEST_P(BatRunTest, FailedWriteInTheMiddleLeavesThatPhoto) {
   }
   EXPECT_EQ(nFiles, 3);
 }
-
-namespace {
-
-struct CJobResult {
-  int status;
-  std::string out, err;
-};
-
-CJobResult RunBd(std::vector<std::string> rest) {
-  rest.insert(rest.begin(), {"tagmira", "-bd"});
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  CJobResult r;
-  r.status = DispatchCommandLine(rest, false);
-  r.out = testing::internal::GetCapturedStdout();
-  r.err = testing::internal::GetCapturedStderr();
-  return r;
-}
-
-}  // namespace
 
 TEST(BatchJob, RefusesArgumentsItCannotUse) {
   CTempDir dir;

@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "batch/bat_file.h"
 #include "engine/exif.h"
+#include "tests/bd_job_run.h"
 #include "tests/exif_builder.h"
 #include "tests/report_fixture.h"
 #include "tests/test_util.h"
@@ -127,21 +128,6 @@ TEST(ShiftBatFile, FixedDatesSetTheirOffsets) {
                                                    "+09:00", "-", "-", "123,45,6"}));
 }
 
-struct CJobResult {
-  int status;
-  std::string out, err;
-};
-
-CJobResult RunBd(std::vector<std::string> rest) {
-  rest.insert(rest.begin(), {"tagmira", "-bd"});
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  CJobResult r;
-  r.status = DispatchCommandLine(rest, false);
-  r.out = testing::internal::GetCapturedStdout();
-  r.err = testing::internal::GetCapturedStderr();
-  return r;
-}
 
 TEST(ShiftJob, RefusesArgumentsItCannotUse) {
   CTempDir dir;
