@@ -37,8 +37,17 @@ void CPhotoDocument::SetModified(bool bModified, unsigned& nChanges) {
 }
 
 void CPhotoDocument::TakeFileStatus() {
-  CFileStatus status;
-  if (::GetFileStatus(m_exif.GetFilePath(), status)) m_status = status;
+  // The status and the Exif bytes of the file now at the path, read from one open file.
+  CMyFile file;
+  CMyExif written;
+  if (file.Open(m_exif.GetFilePath(), CMyFile::modeRead) && written.LoadFile(&file) == 0) {
+    MarkAsRead(file.GetStatus(), written);
+  } else {
+    CFileStatus status;
+    if (::GetFileStatus(m_exif.GetFilePath(), status)) m_status = status;
+    m_readBlock = m_exif.m_block;
+  }
+  m_changes.Clear();
 }
 
 CDocResult CPhotoDocument::Open(const std::string& strPath) {
@@ -55,6 +64,8 @@ CDocResult CPhotoDocument::Open(const std::string& strPath) {
   m_rows.clear();
   m_nOrientation = 0;
   m_status = CFileStatus();
+  m_readBlock.clear();
+  m_changes.Clear();
   SetModified(false, nChanges);
   const int r = m_exif.LoadFile(&file);
   file.Close();
@@ -63,7 +74,7 @@ CDocResult CPhotoDocument::Open(const std::string& strPath) {
     Notify(nChanges);
     return {r == 1 ? DocStatus::kNotJpegOrTiff : DocStatus::kNoExif, 0};
   }
-  m_status = file.GetStatus();
+  MarkAsRead(file.GetStatus(), m_exif);
   m_bReadOnly = bReadOnly;
   BuildRows();
   Notify(nChanges);
@@ -81,6 +92,8 @@ void CPhotoDocument::Close() {
   m_rows.clear();
   m_nOrientation = 0;
   m_status = CFileStatus();
+  m_readBlock.clear();
+  m_changes.Clear();
   m_bReadOnly = false;
   SetModified(false, nChanges);
   Notify(nChanges);
@@ -114,6 +127,7 @@ CDocResult CPhotoDocument::SetValue(int nIfd, const EditedValue& value, bool bAd
   if (nIfd < 0 || nIfd >= kIfdCount ||
       !m_exif.SetTagValue(nIfd, value.info, bAddIfMissing, value.data.empty() ? nullptr : value.data.data()))
     return {DocStatus::kRefused, 0};
+  m_changes.AddValue(nIfd, value, bAddIfMissing);
   unsigned nChanges = kDocRows;
   BuildRows();
   SetModified(true, nChanges);
@@ -125,6 +139,7 @@ CDocResult CPhotoDocument::AddGps() {
   if (!IsOpen()) return {DocStatus::kNothingOpen, 0};
   // A TIFF file cannot be saved, so GPS data added to it could never reach the file.
   if (m_exif.IsTiff() || !m_exif.AddGpsIfd()) return {DocStatus::kRefused, 0};
+  m_changes.AddGps();
   unsigned nChanges = kDocRows;
   BuildRows();
   SetModified(true, nChanges);
@@ -143,10 +158,16 @@ CDocResult CPhotoDocument::DeleteExif() {
 
 CDocResult CPhotoDocument::Save(bool bBackup, std::string* pBackupPath) {
   if (!IsOpen()) return {DocStatus::kNothingOpen, 0};
+  if (m_exif.IsTiff()) return {DocStatus::kWriteFailed, EINVAL};
+  // Locked from the check to the rename: nobody writes the file in between.
+  CMyFile file;
+  if (!file.OpenForRewrite(GetPath())) return {DocStatus::kWriteFailed, errno};
+  if (CDocResult r = TakeChangesOnDisk(file); !r.Ok()) return r;
   std::string strBackup;
   if (bBackup && !MakeBackupCopy(GetPath(), strBackup)) return {DocStatus::kBackupFailed, errno};
   if (pBackupPath) *pBackupPath = strBackup;
-  if (!m_exif.SaveFile()) return {DocStatus::kWriteFailed, errno};
+  if (!m_exif.SaveFile(file)) return {DocStatus::kWriteFailed, errno};
+  file.Close();
   unsigned nChanges = kDocFile;
   TakeFileStatus();
   m_bReadOnly = false;
@@ -160,8 +181,15 @@ CDocResult CPhotoDocument::SaveAs(const std::string& strTarget) {
   if (strTarget.empty()) return {DocStatus::kWriteFailed, ENOENT};
   // The same file under another spelling is saved in place: writing it as a separate
   // target would read and replace one file at the same time.
-  const bool bSameFile = IsSameFile(strTarget, GetPath());
-  if (!(bSameFile ? m_exif.SaveFile() : m_exif.SaveFile(strTarget))) return {DocStatus::kWriteFailed, errno};
+  if (IsSameFile(strTarget, GetPath())) return Save(false);
+  {
+    // The photo's own file gives the picture: one changed since it was read gives the
+    // user's changes on its new data first.
+    CMyFile source;
+    if (!source.Open(GetPath(), CMyFile::modeRead)) return {DocStatus::kWriteFailed, errno};
+    if (CDocResult r = TakeChangesOnDisk(source); !r.Ok()) return r;
+  }
+  if (!m_exif.SaveFile(strTarget)) return {DocStatus::kWriteFailed, errno};
   unsigned nChanges = kDocFile;
   TakeFileStatus();
   m_bReadOnly = false;

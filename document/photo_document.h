@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "document/doc_changes.h"
 #include "document/doc_observer.h"
 #include "engine/edit_rules.h"
 #include "engine/exif.h"
@@ -28,11 +29,20 @@ enum class DocStatus {
   kRefused,        // Edit, SetValue, AddGps: the model refused the change (it is unchanged)
   kBackupFailed,   // Save: the backup could not be made; the photo is not written
   kWriteFailed,    // Save, SaveAs, DeleteExif: the file could not be written
+  // Save, SaveAs: the file is no longer the one the document read (another program or
+  // a job of ours wrote it). Nothing was written: the document now holds the file's new
+  // data with the unsaved changes made again on it (nNotApplied of them could not be),
+  // still unsaved, for the user to look at before saving again.
+  kChangedOnDisk,
+  // Save, SaveAs: the file changed on disk and no longer holds readable Exif data.
+  // Nothing was written; the document is as it was.
+  kChangedUnreadable,
 };
 
 struct CDocResult {
   DocStatus status = DocStatus::kOk;
   int nError = 0;  // errno of a failed write or backup
+  size_t nNotApplied = 0;  // kChangedOnDisk: changes the new data refused
   bool Ok() const { return status == DocStatus::kOk; }
 };
 
@@ -84,6 +94,14 @@ class CPhotoDocument {
   CDocResult Open(const std::string& strPath);
   // Opens the open photo again from its file; its unsaved changes are dropped.
   CDocResult Reload();
+  // True when the open photo's file is no longer the one the document read or last
+  // wrote: another device, inode, size or modification time, or other Exif bytes (a
+  // file system with coarse times, or a writer that puts the time back, can leave the
+  // status as it was). False when nothing is open or the file cannot be read.
+  bool IsChangedOnDisk() const;
+  // After a job of ours may have written the photo: without unsaved changes, a file
+  // changed on disk is opened again. True when it was.
+  bool ReloadIfChangedOnDisk();
   // Nothing open any more (the new command); nothing unsaved.
   void Close();
 
@@ -101,7 +119,8 @@ class CPhotoDocument {
   CDocResult DeleteExif();
 
   // Writes the model back into the photo, after a backup copy when bBackup (a failed
-  // backup writes nothing). pBackupPath receives the backup's name.
+  // backup writes nothing). pBackupPath receives the backup's name. A file changed on
+  // disk since it was read is never written over: see kChangedOnDisk.
   CDocResult Save(bool bBackup, std::string* pBackupPath = nullptr);
   // Writes the whole photo with the model to strTarget, which is from then on the
   // document's file; the open file itself under another spelling is saved in place.
@@ -119,11 +138,21 @@ class CPhotoDocument {
   void SetModified(bool bModified, unsigned& nChanges);
   // After a write: the status of the file now at the model's path.
   void TakeFileStatus();
+  // The file's status and Exif bytes as this document read (or wrote) them.
+  void MarkAsRead(const CFileStatus& status, const CMyExif& exifAsRead);
+  // True when the open file (at the photo's path) is the one marked as read. fresh
+  // receives the file's data; nLoad the loader's result.
+  bool IsAsRead(CMyFile& file, CMyExif& fresh, int& nLoad) const;
+  // Before a write: kOk when the file is as read; otherwise the changes made again on
+  // the file's new data, which the document takes (kChangedOnDisk), or kChangedUnreadable.
+  CDocResult TakeChangesOnDisk(CMyFile& file);
 
   CMyExif m_ownExif;
   CMyExif& m_exif;
   std::vector<CTableRow> m_rows;
   CFileStatus m_status;
+  std::vector<uint8_t> m_readBlock;  // the Exif block as read or last written
+  CDocChanges m_changes;              // the unsaved changes, to make again on new data
   int m_nOrientation = 0;
   bool m_bModified = false;
   bool m_bReadOnly = false;

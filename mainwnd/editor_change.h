@@ -3,7 +3,7 @@
 // unreadable value must not be written because the pickers were merely opened).
 #pragma once
 
-#include "mainwnd/tag_edit.h"
+#include "engine/edit_rules.h"
 
 // True when what the editor holds now is what SetupEditor gave it: the same text, the
 // same item, or the same date and time of day (to the second).

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "mainwnd/editor_change.h"
-#include "mainwnd/tag_edit.h"
+#include "engine/edit_rules.h"
 
 TEST(EditorChange, UnchangedOnlyWhenTheValueIsAsItOpened) {
   EditorSetup date = SetupEditor(0x9003, "2008:03:15 09:52:01");

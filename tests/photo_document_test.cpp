@@ -266,10 +266,12 @@ TEST_F(PhotoDocumentTest, SaveFailuresKeepTheChanges) {
   CPhotoDocument doc;
   ASSERT_TRUE(doc.Open(m_strPath).Ok());
   ASSERT_TRUE(doc.Edit(kIfd0, 0, Text("Unsaved")).Ok());
-  // The photo went away: no backup, nothing written, nothing brought back.
+  // The photo went away: no backup, nothing written, nothing brought back (the save
+  // fails where it opens the photo to check and lock it, before the backup).
   fs::rename(m_strPath, m_dir.File("moved.jpg"));
   CDocResult r = doc.Save(true);
-  EXPECT_EQ(r.status, DocStatus::kBackupFailed);
+  EXPECT_EQ(r.status, DocStatus::kWriteFailed);
+  EXPECT_FALSE(fs::exists(m_strPath + ".bak"));
   EXPECT_EQ(r.nError, ENOENT);
   EXPECT_FALSE(fs::exists(m_strPath));
   EXPECT_TRUE(doc.IsModified());
