@@ -9,7 +9,7 @@
 #include <wx/timer.h>
 
 #include "mainwnd/slow_click.h"
-#include "mainwnd/tag_edit.h"
+#include "engine/edit_rules.h"
 
 class CGesList;
 class CMyCombo;
