@@ -1,7 +1,12 @@
 // CMyExif: the in-memory model of one file's Exif data and the only code that reads
 // or changes it. The model is the Exif block (the TIFF-structured bytes after the
-// "Exif\0\0" header of a JPEG APP1 segment, or the start of a TIFF file) plus, for
-// each of the five IFDs, the table of its 12-byte entries and where each lies.
+// "Exif\0\0" header of a JPEG APP1 segment, the start of a TIFF file, or the payload
+// a HEIF, PNG, WebP or JPEG XL container holds) plus, for each of the five IFDs, the
+// table of its 12-byte entries and where each lies.
+//
+// The members that read or write files (LoadFile, LoadBuffer, FindExifSegment, SaveFile,
+// DeleteExif) are the container layer's: they are defined in containers/, which finds
+// the block in each kind of file; the engine itself only ever sees the block.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +14,7 @@
 #include <vector>
 
 #include "engine/exif_format.h"
+#include "engine/photo_kind.h"
 
 class CMyFile;
 
@@ -30,19 +36,26 @@ class CMyExif {
   CMyExif(const CMyExif&) = default;
   CMyExif& operator=(const CMyExif&) = default;
 
-  // ---- loading (exif_loader.cpp) ----
-  // 0 = loaded, 1 = neither JPEG nor TIFF, 2 = JPEG without an Exif segment.
-  // Reads only the bytes it needs: the JPEG segment headers up to the Exif segment and
-  // the segment itself, or the first 64 MiB of a TIFF file.
+  // ---- loading (containers/photo_exif.cpp) ----
+  // 0 = loaded, 1 = no kind of photo the program reads, 2 = a photo without a usable
+  // Exif block (a JPEG without an Exif segment, a HEIF without an Exif item, a broken
+  // container, ...). Reads only the bytes it needs: the JPEG segment headers up to the
+  // Exif segment and the segment itself, the first 64 MiB of a TIFF file, a
+  // container's metadata boxes or chunk headers and the Exif payload.
   int LoadFile(CMyFile* pFile);
   // Convenience: opens the path for reading and loads it; 1 when it cannot be opened.
   int LoadFile(const std::string& strPath);
   // Loads from bytes already in memory; strPath becomes the model's file path.
   int LoadBuffer(const uint8_t* pData, size_t nSize, const std::string& strPath);
+  // The engine's part of a load: takes the block found in a file of that kind and
+  // parses its directories. Always 0.
+  int LoadBlock(std::vector<uint8_t> block, PhotoKind kind, const std::string& strPath);
   void Clear();
   bool IsEmpty() const { return !m_bLoaded; }
   bool IsBigEndian() const { return !m_block.empty() && m_block[0] == 'M'; }
   bool IsTiff() const { return m_bTiff; }
+  // The kind of file the block was loaded from (kUnknown before a load).
+  PhotoKind GetKind() const { return m_kind; }
   std::string GetFilePath() const { return m_strFilePath; }
   int GetEntryCount(int nIfd) const { return static_cast<int>(m_arrEntries[nIfd].size()); }
   EXIFINFO& GetEntry(int nIfd, int k) { return m_arrEntries[nIfd][k]; }
@@ -66,7 +79,7 @@ class CMyExif {
   // Value text of the first entry with that tag in that IFD, "" when there is none.
   std::string GetTagValueText(int nIfd, uint16_t wTag);
 
-  // ---- writing (exif_writer.cpp) ----
+  // ---- writing (exif_writer.cpp; the file rewrites in containers/) ----
   // Lays the five tables out afresh into a new little-endian block. growth is the
   // number of bytes the caller expects the block to grow by. False (and the model
   // unchanged) when the new block would not fit in a JPEG segment.
@@ -108,10 +121,9 @@ class CMyExif {
   bool m_bLoaded = false;        // a block is loaded (it may be shorter than a header)
   int m_nOrientation = 0;
   bool m_bTiff = false;
+  PhotoKind m_kind = PhotoKind::kUnknown;
 
  private:
-  template <typename Src>
-  int LoadFromSource(Src& src, const std::string& strPath);
   void ParseDirectories();
   void ReadDirectory(uint32_t dwOffset, int nIfd);
 };

@@ -1,4 +1,5 @@
-// libFuzzer target: load arbitrary bytes as a file, render every entry, build the
+// libFuzzer target: walk arbitrary bytes as each kind of container (HEIF with every
+// item it lists, PNG with its CRCs, WebP, JPEG XL), load them as a file, render every entry, build the
 // text report; then edit the model in memory (rebuild, replace and add a text, add the
 // GPS IFD), copy out the maker note and the thumbnail, and check that the rebuilt
 // block loads back into the same directories and still holds the maker note's bytes. Any out-of-bounds read, hang, crash or
@@ -8,6 +9,10 @@
 #include <cstring>
 #include <vector>
 
+#include "containers/heif_layout.h"
+#include "containers/jxl_layout.h"
+#include "containers/png_layout.h"
+#include "containers/webp_layout.h"
 #include "engine/exif.h"
 #include "reports/report_table.h"
 
@@ -57,9 +62,30 @@ void CheckMakerNoteKept(const std::vector<uint8_t>& before, const CMyExif& exif)
   if (after != before) __builtin_trap();
 }
 
+// Every container reader over the bytes, whatever kind they start as.
+void WalkContainers(const uint8_t* data, size_t size) {
+  CMemorySource src(data, size);
+  std::vector<uint8_t> out;
+  CHeifLayout heif;
+  if (ParseHeifLayout(src, heif) == HeifParse::kOk) {
+    for (const CHeifItem& item : heif.items) ReadHeifItem(src, heif, item.nId, 1 << 20, out);
+    ReadHeifExif(src, heif, out);
+  }
+  CPngLayout png;
+  if (ParsePngLayout(src, png)) {
+    for (const CPngChunk& c : png.chunks) PngChunkCrcOk(src, c);
+    ReadPngExif(src, png, out);
+  }
+  CWebpLayout webp;
+  if (ParseWebpLayout(src, webp)) ReadWebpExif(src, webp, out);
+  CJxlLayout jxl;
+  if (ParseJxlLayout(src, jxl)) ReadJxlExif(src, jxl, out);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  WalkContainers(data, size);
   CMyExif exif;
   if (exif.LoadBuffer(data, size, "fuzz.jpg") != 0) return 0;
   RenderAll(exif);
