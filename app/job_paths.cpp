@@ -30,6 +30,9 @@ std::vector<std::string> ResolveJobPaths(std::vector<std::string> args, const st
     resolve(4);
   } else if (opt == "-bd") {
     resolve(2);
+  } else if (opt == "-gt") {
+    resolve(2);
+    resolve(3);
   } else if (opt == "-os") {
     resolve(2);
     // The output path is the one argument after the folder that is no option.

@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
+#include "gui/browser_open_wx.h"
 #include "gui/app_art_wx.h"
 #include "gui/escape_close_wx.h"
 #include "gui/tool_tip_switch_wx.h"
@@ -14,7 +15,6 @@
 #include "gui/ui_shared_wx.h"
 #include "gui/wx_text_wx.h"
 #include "mainwnd/update_check.h"
-#include "platform/desktop_open.h"
 
 namespace {
 constexpr int kPictureX = 28, kPictureY = 20, kPictureSize = 48;
@@ -85,7 +85,7 @@ void CAboutDlg::OnPaint(wxPaintEvent&) {
 
 void CAboutDlg::OnLinkClick(wxMouseEvent& event) {
   event.Skip();
-  OpenWithDesktop(m_strPageUrl);
+  OpenInBrowser(m_strPageUrl);
 }
 
 void CAboutDlg::RunUpdateCheck() {

@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 
 #include "gui/choosers_wx.h"
+#include "gui/browser_open_wx.h"
 #include "platform/message_box.h"
 #include "engine/exif.h"
 #include "mainwnd/file_commands.h"
@@ -17,7 +18,6 @@
 #include "mainwnd/main_table.h"
 #include "mainwnd/main_menu.h"
 #include "mainwnd/tagmira_dlg_wx.h"
-#include "platform/desktop_open.h"
 #include "platform/paths.h"
 
 namespace {
@@ -198,11 +198,11 @@ void CTagmiraDlg::OnDeleteExif() {
 
 void CTagmiraDlg::OnShowMap() {
   if (Exif().GetEntryCount(kIfdGps) == 0) return;
-  OpenWithDesktop(MakeMapUrl(GetMapBaseUrl(), Exif().GetMapPosition()));
+  OpenInBrowser(MakeMapUrl(GetMapBaseUrl(), Exif().GetMapPosition()));
 }
 
 // The bundled help page, in the default browser.
-void CTagmiraDlg::OnHelp() { OpenWithDesktop(GetHelpPagePath()); }
+void CTagmiraDlg::OnHelp() { OpenInBrowser(GetHelpPagePath()); }
 
 void CTagmiraDlg::OnContextMenu(wxContextMenuEvent& event) {
   wxPoint pt = event.GetPosition();

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "gui/browser_open_wx.h"
 #include "batch/bat_dlg_wx.h"
 #include "engine/exif.h"
 #include "imaging/hist_dlg_wx.h"
@@ -15,7 +16,6 @@
 #include "mainwnd/file_list_dlg_wx.h"
 #include "mainwnd/set_dlg_wx.h"
 #include "mainwnd/update_check.h"
-#include "platform/desktop_open.h"
 #include "summary/summary_dlg_wx.h"
 
 void CTagmiraDlg::OnMakerNote() {
@@ -74,4 +74,4 @@ void CTagmiraDlg::OnFileList() {
   m_pFileListDlg->Show();
 }
 
-void CTagmiraDlg::OnWebSite() { OpenWithDesktop(MakeProgramPageUrl(GetWebBaseUrl())); }
+void CTagmiraDlg::OnWebSite() { OpenInBrowser(MakeProgramPageUrl(GetWebBaseUrl())); }

@@ -11,7 +11,7 @@ static DesktopOpenHook g_openHook = nullptr;
 
 void SetDesktopOpenHook(DesktopOpenHook hook) { g_openHook = hook; }
 
-bool SpawnDetached(const std::vector<std::string>& argv) {
+bool SpawnDetached(const std::vector<std::string>& argv, SpawnExitFn fnExit) {
   if (argv.empty() || argv[0].empty()) return false;
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -20,16 +20,18 @@ bool SpawnDetached(const std::vector<std::string>& argv) {
   if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
   // The launcher usually ends at once (the browser runs on by itself); a waiting
   // thread keeps it from lingering as a zombie without blocking the caller.
-  std::thread([pid] {
+  std::thread([pid, fnExit = std::move(fnExit)] {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    pid_t r;
+    while ((r = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
     }
+    if (fnExit) fnExit(r == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1);
   }).detach();
   return true;
 }
 
-bool OpenWithDesktop(const std::string& strTarget) {
+bool OpenWithDesktop(const std::string& strTarget, SpawnExitFn fnExit) {
   if (strTarget.empty() || strTarget[0] == '-') return false;
   if (g_openHook) return g_openHook(strTarget);
-  return SpawnDetached({"xdg-open", strTarget});
+  return SpawnDetached({"xdg-open", strTarget}, std::move(fnExit));
 }

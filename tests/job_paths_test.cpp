@@ -51,6 +51,7 @@ TEST(UserPath, PathArgumentsOfEveryJob) {
       {{"-oht", "a.jpg", "t.htm", "a.html"}, {"-oht", "/here/a.jpg", "/here/t.htm", "/here/a.html"}},
       {{"-w", "13B", "Kim", "a.jpg", "-b"}, {"-w", "13B", "Kim", "/here/a.jpg", "-b"}},
       {{"-bd", "pics", "--shot=2001:02:03 04:05:06"}, {"-bd", "/here/pics", "--shot=2001:02:03 04:05:06"}},
+      {{"-gt", "walk.gpx", "pics", "--tz=+09:00"}, {"-gt", "/here/walk.gpx", "/here/pics", "--tz=+09:00"}},
       {{"-os", "pics", "--rows=1,2", "sum.csv", "--sub=1"}, {"-os", "/here/pics", "--rows=1,2", "/here/sum.csv", "--sub=1"}},
       {{"photo.jpg"}, {"photo.jpg"}},  // the window's argument is resolved where it is opened
       {{"-x", "a.jpg"}, {"-x", "a.jpg"}},

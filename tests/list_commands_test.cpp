@@ -2,6 +2,8 @@
 // context-menu offers, and starting the desktop opener without a shell.
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -125,6 +127,12 @@ TEST(DesktopOpenTest, TargetIsOneArgumentWithoutAShell) {
   for (auto& e : std::filesystem::directory_iterator(dir.Path())) (void)e, ++n;
   EXPECT_EQ(n, 1);
   EXPECT_FALSE(std::filesystem::exists("pwned"));
+  // The exit status of the started program, from the thread that waited for it.
+  std::promise<int> ended;
+  ASSERT_TRUE(SpawnDetached({"sh", "-c", "exit 4"}, [&ended](int nStatus) { ended.set_value(nStatus); }));
+  std::future<int> status = ended.get_future();
+  ASSERT_EQ(status.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  EXPECT_EQ(status.get(), 4);
   EXPECT_FALSE(SpawnDetached({"/nonexistent/program"}));
   EXPECT_FALSE(SpawnDetached({}));
 

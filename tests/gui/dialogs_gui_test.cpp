@@ -2,6 +2,7 @@
 // window's commands on the virtual display; every one closes on Escape.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include <wx/uiaction.h>
 
 #include "app/tagmira_app_wx.h"
+#include "gui/browser_open_wx.h"
 #include "gui/choosers_wx.h"
 #include "gui/escape_close_wx.h"
 #include "gui/message_box_wx.h"
@@ -26,6 +28,7 @@
 #include "gui/wx_text_wx.h"
 #include "mainwnd/about_dlg_wx.h"
 #include "mainwnd/file_list_dlg_wx.h"
+#include "mainwnd/list_commands.h"
 #include "mainwnd/main_layout.h"
 #include "mainwnd/main_menu.h"
 #include "mainwnd/set_dlg_wx.h"
@@ -152,6 +155,35 @@ TEST_F(DialogsTest, MenuItemsOpenTheirWindowsAndEscapeClosesThem) {
   EXPECT_EQ(std::filesystem::path(g_opened[0]).filename(), "help.html");
   EXPECT_TRUE(std::filesystem::exists(g_opened[0]));
   EXPECT_EQ(g_opened[1], "https://www.tagmira.example/exif.html");
+}
+
+// Without a browser the help and the web-site items say so in a box naming what they
+// would have opened: when the opener cannot be started, and when it ends saying it
+// found nothing to open the page with (as xdg-open does, exit status 3).
+TEST_F(DialogsTest, HelpWithoutABrowserSaysSo) {
+  Start();
+  SetDesktopOpenHook(nullptr);
+  CTempDir bin;
+  WriteBytes(bin.File("xdg-open"), "#!/bin/sh\nexit 3\n");
+  std::filesystem::permissions(bin.File("xdg-open"), std::filesystem::perms::owner_all);
+  struct CPathBack {
+    std::string str = getenv("PATH") ? getenv("PATH") : "";
+    ~CPathBack() { setenv("PATH", str.c_str(), 1); }
+  } pathBack;
+  for (bool bOpenerThere : {true, false}) {
+    SCOPED_TRACE(bOpenerThere ? "opener fails" : "no opener");
+    setenv("PATH", bOpenerThere ? bin.Path().c_str() : "/nonexistent", 1);
+    ClearMessages();
+    Command(kCmdHelp);
+    Command(kCmdSysWebSite);
+    for (int i = 0; i < 100 && Messages().size() < 2; ++i) PumpEvents(20);
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(Messages()[0].strCaption, "エラー");
+    std::vector<std::string> texts{Messages()[0].strText, Messages()[1].strText};
+    std::sort(texts.begin(), texts.end());  // the two openers may end in either order
+    EXPECT_EQ(texts[0], std::string(kNoBrowserText) + GetHelpPagePath());
+    EXPECT_EQ(texts[1], std::string(kNoBrowserText) + "https://www.tagmira.example/exif.html");
+  }
 }
 
 // A dialog with no button and no title bar (a picture drawn in a window of its own)
