@@ -171,14 +171,17 @@ bool ParseIref(CByteSource& src, const CBoxSpan& box, CHeifLayout& layout, uint3
   if (!ReadFullBoxHeader(src, box, v, flags)) return false;
   std::vector<CBoxSpan> refs;
   if (!ReadChildBoxes(src, box.DataOffset() + 4, box.End(), refs)) return false;
+  layout.nIrefVersion = v;
   for (const CBoxSpan& r : refs) {
     CFieldCursor c(src, r.DataOffset(), r.End());
     const uint32_t nFrom = v == 0 ? c.U16() : c.U32();
     const uint32_t nTo = c.U16();
     if (!c.Ok()) return false;
+    layout.references.push_back({r.nType, nFrom, {}});
     for (uint32_t k = 0; k < nTo; ++k) {
       const uint32_t nTarget = v == 0 ? c.U16() : c.U32();
       if (!c.Ok()) return false;
+      layout.references.back().to.push_back(nTarget);
       if (nTarget != layout.nPrimaryId) continue;
       if (r.nType == FourCc("thmb") && layout.nThumbId == 0) layout.nThumbId = nFrom;
       if (r.nType == FourCc("cdsc") && nExifFor == 0) {

@@ -76,6 +76,13 @@ struct CHeifItem {
   CBoxSpan infe;
 };
 
+// One reference of the iref box: from one item to others.
+struct CHeifReference {
+  uint32_t nType = 0;  // FourCc("cdsc"), FourCc("thmb"), ...
+  uint32_t nFrom = 0;
+  std::vector<uint32_t> to;
+};
+
 struct CHeifLayout {
   std::vector<CBoxSpan> topBoxes;  // every box of the file's top level, in order
   bool bTopLevelBroken = false;    // a top-level box after these runs past the end (or there are > 4096)
@@ -92,6 +99,8 @@ struct CHeifLayout {
   uint32_t nThumbId = 0;           // the primary picture's first thumbnail item; 0 when none
   std::vector<CHeifItem> items;
   CIloc ilocTable;
+  uint8_t nIrefVersion = 0;                 // item ids in iref: 0 two bytes, 1 four
+  std::vector<CHeifReference> references;   // iref's references, in order
 
   // The primary item's transforms, in the order its properties list them.
   int nRotation = 0;               // degrees anticlockwise: 0, 90, 180 or 270

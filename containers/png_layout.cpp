@@ -148,6 +148,10 @@ bool ParsePngLayout(CByteSource& src, CPngLayout& layout) {
   return !layout.chunks.empty();
 }
 
+bool IsRawProfileExifChunk(CByteSource& src, const CPngChunk& chunk) {
+  return IsTextChunk(chunk.nType) && HasRawProfileKeyword(src, chunk);
+}
+
 bool PngChunkCrcOk(CByteSource& src, const CPngChunk& chunk) {
   uLong crc = crc32(0L, Z_NULL, 0);
   uint8_t buf[16384];

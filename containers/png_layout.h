@@ -40,6 +40,10 @@ constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0
 // A chunk that runs past the end stops the walk (bComplete false).
 bool ParsePngLayout(CByteSource& src, CPngLayout& layout);
 
+// True when the chunk is a text chunk (tEXt, zTXt, iTXt) with the keyword "Raw profile
+// type exif".
+bool IsRawProfileExifChunk(CByteSource& src, const CPngChunk& chunk);
+
 // True when the chunk's CRC matches its type and data.
 bool PngChunkCrcOk(CByteSource& src, const CPngChunk& chunk);
 
