@@ -4,10 +4,11 @@
 # `exiftool -overwrite_original` setting the same three dates, each on a fresh copy of
 # the same photos made from the corpus, in one run.
 #
-#   bench/batch_bench.sh [PHOTOS] [TAGMIRA]
+#   bench/batch_bench.sh [PHOTOS] [TAGMIRA] [KIND]
 #
-# PHOTOS defaults to 2000; TAGMIRA to build/bin/tagmira of this checkout. The corpus
-# is ../shared/corpus (or $TAGMIRA_CORPUS). Without exiftool only tagmira is timed.
+# PHOTOS defaults to 2000; TAGMIRA to build/bin/tagmira of this checkout; KIND is jpg
+# (the corpus JPEGs, the default) or heic (the corpus phone photos). The corpus is
+# ../shared/corpus (or $TAGMIRA_CORPUS). Without exiftool only tagmira is timed.
 # The trees are separate copies (a rewrite replaces each photo, so hard links would
 # not do), written and synced before any program runs.
 set -eu
@@ -16,7 +17,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 count=${1:-2000}
 tagmira=${2:-$root/build/bin/tagmira}
-corpus=${TAGMIRA_CORPUS:-$root/../shared/corpus}/jpg
+kind=${3:-jpg}
+corpus=${TAGMIRA_CORPUS:-$root/../shared/corpus}/$kind
 
 [ -x "$tagmira" ] || { echo "no tagmira at $tagmira (build first)" >&2; exit 2; }
 [ -d "$corpus" ] || { echo "no corpus at $corpus" >&2; exit 2; }
@@ -25,14 +27,18 @@ case "$tagmira" in /*) ;; *) tagmira=$(pwd)/$tagmira ;; esac
 work=$(mktemp -d "${TMPDIR:-/tmp}/tagmira-batch-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT INT TERM
 
-find "$corpus" -type f \( -iname '*.jpg' -o -iname '*.jpeg' \) | sort > "$work/list"
+case "$kind" in
+  jpg) find "$corpus" -type f \( -iname '*.jpg' -o -iname '*.jpeg' \) | sort > "$work/list" ;;
+  heic) find "$corpus" -type f \( -iname '*.heic' -o -iname '*.heif' \) | sort > "$work/list" ;;
+  *) echo "KIND is jpg or heic" >&2; exit 2 ;;
+esac
 n=$(wc -l < "$work/list")
 [ "$n" -gt 0 ] || { echo "no photos in $corpus" >&2; exit 2; }
 mkdir -p "$work/a" "$work/b" "$work/c"
 i=0
 while [ "$i" -lt "$count" ]; do
   f=$(sed -n "$((i % n + 1))p" "$work/list")
-  for t in a b c; do cp "$f" "$work/$t/p$i.jpg"; done
+  for t in a b c; do cp "$f" "$work/$t/p$i.$kind"; done
   i=$((i + 1))
 done
 chmod -R u+w "$work/a" "$work/b" "$work/c"

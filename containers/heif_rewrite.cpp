@@ -8,6 +8,13 @@
 
 namespace {
 
+// The most bytes an Exif item may have for the program to rewrite it (its reader
+// takes no more), and the most extents it may be split into.
+constexpr uint64_t kMaxOldPayload = 64ull << 20;
+constexpr size_t kMaxExifExtents = 256;
+// A box of item infos larger than this is not copied through memory.
+constexpr uint64_t kMaxIinf = 16ull << 20;
+
 // The payload header the program writes: the TIFF header 6 bytes on, past "Exif\0\0".
 constexpr uint8_t kPayloadHead[10] = {0, 0, 0, 6, 'E', 'x', 'i', 'f', 0, 0};
 
@@ -86,9 +93,10 @@ struct CIlocOut {
         item.nBase = 0;
         item.extents[0].nOffset = nNewPayload;
       } else if (item.bShift) {
-        if (nBaseSize > 0) item.nBase = static_cast<uint64_t>(static_cast<int64_t>(item.nBase) + nDelta);
+        // Unsigned arithmetic: a shrinking meta box moves them back by -nDelta.
+        if (nBaseSize > 0) item.nBase += static_cast<uint64_t>(nDelta);
         else
-          for (CExtentOut& e : item.extents) e.nOffset = static_cast<uint64_t>(static_cast<int64_t>(e.nOffset) + nDelta);
+          for (CExtentOut& e : item.extents) e.nOffset += static_cast<uint64_t>(nDelta);
       }
     }
     return out;
@@ -155,7 +163,8 @@ class CHeifRewriter {
  private:
   // The extents of an item in the file, false when one lies outside its data.
   bool Regions(const CIlocItem& item, std::vector<CRegion>& out) const;
-  bool OverlapsOtherItem(const CRegion& r, uint32_t nId) const;
+  bool OverlapsOtherItem(const CRegion& r) const;
+  bool OverlapsMetaBoxes(const CRegion& r) const;
   void ZeroOldPayload(const CIlocItem& item);
   RewriteRefusal BuildIinf(bool bAdd, bool bRemove);
   RewriteRefusal BuildIref(bool bAdd, bool bRemove);
@@ -166,6 +175,7 @@ class CHeifRewriter {
   uint32_t m_nExifId = 0;
   uint64_t m_nPayloadSize = 0;
   std::vector<CPatch> m_patches;
+  std::vector<CRegion> m_otherRegions;
   // New bytes for the meta children that change (empty: kept), and a new iref.
   std::vector<uint8_t> m_iinf, m_iref, m_iloc;
   bool m_bNewIref = false;
@@ -195,26 +205,34 @@ bool CHeifRewriter::Regions(const CIlocItem& item, std::vector<CRegion>& out) co
   return true;
 }
 
-bool CHeifRewriter::OverlapsOtherItem(const CRegion& r, uint32_t nId) const {
-  std::vector<CRegion> other;
-  for (const CIlocItem& item : m_l.ilocTable.items) {
-    if (item.nItemId == nId || !Regions(item, other)) continue;
-    for (const CRegion& o : other)
-      if (o.nPos < r.nPos + r.nLength && r.nPos < o.nPos + o.nLength) return true;
-  }
+bool CHeifRewriter::OverlapsOtherItem(const CRegion& r) const {
+  for (const CRegion& o : m_otherRegions)
+    if (o.nPos < r.nPos + r.nLength && r.nPos < o.nPos + o.nLength) return true;
   return false;
 }
 
+// Bytes shared with another item stay; so do those inside the boxes of meta that
+// are not item data.
 void CHeifRewriter::ZeroOldPayload(const CIlocItem& item) {
-  std::vector<CRegion> regions;
+  std::vector<CRegion> regions, other;
   if (!Regions(item, regions)) return;
+  for (const CIlocItem& o : m_l.ilocTable.items)
+    if (o.nItemId != item.nItemId && Regions(o, other)) m_otherRegions.insert(m_otherRegions.end(), other.begin(), other.end());
   for (const CRegion& r : regions)
-    if (r.nLength > 0 && r.nLength <= (64u << 20) && !OverlapsOtherItem(r, item.nItemId))
+    if (r.nLength > 0 && !OverlapsOtherItem(r) && !OverlapsMetaBoxes(r))
       m_patches.push_back({r.nPos, std::vector<uint8_t>(static_cast<size_t>(r.nLength), 0)});
+}
+
+bool CHeifRewriter::OverlapsMetaBoxes(const CRegion& r) const {
+  const CBoxSpan& meta = m_l.meta;
+  if (r.nPos + r.nLength <= meta.nOffset || r.nPos >= meta.End()) return false;
+  const CBoxSpan& idat = m_l.idat;
+  return !(idat.Found() && r.nPos >= idat.DataOffset() && r.nPos + r.nLength <= idat.End());
 }
 
 RewriteRefusal CHeifRewriter::BuildIinf(bool bAdd, bool bRemove) {
   const CBoxSpan& box = m_l.iinf;
+  if (box.nSize > kMaxIinf) return RewriteRefusal::kUnsupported;
   uint8_t v;
   uint32_t flags;
   if (!ReadFullBoxHeader(m_src, box, v, flags)) return RewriteRefusal::kMalformed;
@@ -362,10 +380,13 @@ RewriteRefusal CHeifRewriter::Plan(const std::vector<uint8_t>* pBlock, CRewriteP
 
   std::vector<CRegion> old;
   if (pExif && !Regions(*pExif, old)) return RewriteRefusal::kMalformed;
+  uint64_t nOldBytes = 0;
+  for (const CRegion& r : old) nOldBytes += r.nLength;
+  if (old.size() > kMaxExifExtents || nOldBytes > kMaxOldPayload) return RewriteRefusal::kUnsupported;
   const bool bRemove = pExif && !pBlock;
   const bool bAdd = !pExif;
   // In place: one extent, as long as the payload or longer.
-  if (pExif && pBlock && old.size() == 1 && old[0].nLength >= payload.size()) {
+  if (pExif && pBlock && old.size() == 1 && old[0].nLength >= payload.size() && !OverlapsMetaBoxes(old[0])) {
     std::vector<uint8_t> bytes = payload;
     bytes.resize(static_cast<size_t>(old[0].nLength), 0);
     m_patches.push_back({old[0].nPos, std::move(bytes)});

@@ -46,6 +46,11 @@ void CRewritePlan::Append(const CRewritePlan& other) {
   }
 }
 
+bool CRewritePlan::IsCopyOf(uint64_t nOldSize) const {
+  if (nOldSize == 0) return m_pieces.empty();
+  return m_pieces.size() == 1 && !m_pieces[0].bAdded && m_pieces[0].nOffset == 0 && m_pieces[0].nLength == nOldSize;
+}
+
 bool CRewritePlan::WriteTo(CSafeWriter& out, int fd) const {
   for (const CPiece& piece : m_pieces) {
     const bool bOk = piece.bAdded ? out.Write(m_added.data() + piece.nOffset, piece.nLength)

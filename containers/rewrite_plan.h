@@ -36,6 +36,8 @@ class CRewritePlan {
   // Length of the new file.
   uint64_t Size() const { return m_nSize; }
   bool Empty() const { return m_pieces.empty(); }
+  // True when the new file is the old one of nOldSize bytes unchanged.
+  bool IsCopyOf(uint64_t nOldSize) const;
 
   // Streams the new file: old bytes from fd, new ones from memory.
   bool WriteTo(CSafeWriter& out, int fd) const;
