@@ -6,10 +6,13 @@
 //
 // The bytes around the segment are streamed from the photo into the new file, so a
 // rewrite holds only the block in memory, however large the picture. The photo is
-// locked against other writers from the first read to the rename.
+// locked against other writers from the first read to the rename. Photos of the other
+// container kinds go to their own rewriters (containers/container_rewrite.h) under the
+// same lock and safe write.
 #include <cerrno>
 #include <sys/stat.h>
 
+#include "containers/container_rewrite.h"
 #include "engine/byte_reader.h"
 #include "engine/exif.h"
 #include "platform/file_io.h"
@@ -60,6 +63,11 @@ bool WriteJpeg(const CMyFile& file, const CSegmentSpan& span, const std::vector<
   return out.CopyFrom(fd, span.nEnd, nSize - span.nEnd) && out.Commit();
 }
 
+bool IsJpegFile(const CMyFile& file) {
+  uint8_t head[2];
+  return file.ReadAt(0, head, 2) == 2 && head[0] == kMarkerPrefix && head[1] == kMarkerSoi;
+}
+
 bool CheckBlockSize(const std::vector<uint8_t>& block) {
   if (block.size() <= kMaxJpegBlock) return true;
   errno = EFBIG;
@@ -73,6 +81,7 @@ bool CMyExif::SaveFile(const CMyFile& lockedFile) {
     errno = EINVAL;
     return false;
   }
+  if (!IsJpegFile(lockedFile)) return RewriteContainerPhoto(lockedFile, &m_block, m_strFilePath);
   CSegmentSpan span;
   return CheckBlockSize(m_block) && FindSegmentSpan(lockedFile, span) &&
          WriteJpeg(lockedFile, span, &m_block, m_strFilePath);
@@ -100,6 +109,11 @@ bool CMyExif::SaveFile(const std::string& strTarget) {
   CMyFile target;
   struct stat st;
   if (stat(strTarget.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !target.OpenForRewrite(strTarget)) return false;
+  if (!IsJpegFile(source)) {
+    if (!RewriteContainerPhoto(source, &m_block, strTarget)) return false;
+    m_strFilePath = strTarget;
+    return true;
+  }
   CSegmentSpan span;
   if (!FindSegmentSpan(source, span) || !WriteJpeg(source, span, &m_block, strTarget)) return false;
   m_strFilePath = strTarget;
@@ -109,13 +123,9 @@ bool CMyExif::SaveFile(const std::string& strTarget) {
 bool CMyExif::DeleteExif() {
   CMyFile file;
   if (!file.OpenForRewrite(m_strFilePath)) return false;
-  uint8_t head[2];
-  const bool bJpeg = file.ReadAt(0, head, 2) == 2 && head[0] == kMarkerPrefix && head[1] == kMarkerSoi;
-  if (FindExifSegment(file) < 0) {
-    // Nothing to take out of a JPEG without the segment.
-    if (!bJpeg) errno = EINVAL;
-    return bJpeg;
-  }
+  if (!IsJpegFile(file)) return RewriteContainerPhoto(file, nullptr, m_strFilePath);
+  // Nothing to take out of a JPEG without the segment.
+  if (FindExifSegment(file) < 0) return true;
   // A segment that claims to run past the end would take the picture with it; one too
   // short for its own header is not what the loader calls an Exif segment.
   CSegmentSpan span;

@@ -2,4 +2,4 @@
 
 const char* const kCannotWriteKindText = "この形式のファイルには書き込めません。";
 
-bool CanWritePhotoKind(PhotoKind kind) { return kind == PhotoKind::kJpeg; }
+bool CanWritePhotoKind(PhotoKind kind) { return kind != PhotoKind::kTiff && kind != PhotoKind::kUnknown; }

@@ -8,5 +8,5 @@
 // The message of a write refused for the file's kind.
 extern const char* const kCannotWriteKindText;  // "この形式のファイルには書き込めません。"
 
-// JPEG only, for now: a TIFF is read-only, and the other containers have no rewriter.
+// Every kind but TIFF, which is read-only.
 bool CanWritePhotoKind(PhotoKind kind);

@@ -7,11 +7,11 @@
 int RefusalErrno(RewriteRefusal r) {
   switch (r) {
     case RewriteRefusal::kNone: return 0;
-    case RewriteRefusal::kMalformed: return EINVAL;
+    case RewriteRefusal::kMalformed: return EBADMSG;
     case RewriteRefusal::kUnsupported: return ENOTSUP;
     case RewriteRefusal::kTooLarge: return EFBIG;
   }
-  return EINVAL;
+  return EBADMSG;
 }
 
 void CRewritePlan::Copy(uint64_t nOffset, uint64_t n) {

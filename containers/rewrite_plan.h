@@ -19,7 +19,7 @@ enum class RewriteRefusal {
   kTooLarge,     // a size or offset would no longer fit its field
 };
 
-// The errno the refusal reports through the safe-write callers: EINVAL, ENOTSUP, EFBIG.
+// The errno the refusal reports through the safe-write callers: EBADMSG, ENOTSUP, EFBIG.
 int RefusalErrno(RewriteRefusal r);
 
 class CRewritePlan {

@@ -19,6 +19,8 @@ const CErrorText kErrorTexts[] = {
     {EDQUOT, "ディスクの使用量の上限に達しています。"},
     {EINVAL, "Exif情報を書き込めるJPEGファイルではありません。"},
     {EFBIG, "Exif情報が大きすぎて書き込めません。"},
+    {EBADMSG, "ファイルの作りが壊れているため、Exif情報を書き込めません。"},
+    {ENOTSUP, "このファイルにはExif情報を入れる場所がありません（JPEG XLのコードストリームだけのファイルなど）。"},
     {ENAMETOOLONG, "ファイル名が長すぎます。"},
     {EISDIR, "同じ名前のフォルダがあります。"},
     {EIO, "ディスクの読み書きに失敗しました。"},
