@@ -371,6 +371,10 @@ RewriteRefusal CHeifRewriter::Plan(const std::vector<uint8_t>* pBlock, CRewriteP
   const std::vector<uint8_t> payload = pBlock ? MakePayload(*pBlock) : std::vector<uint8_t>();
   m_nPayloadSize = payload.size();
   m_nExifId = m_l.nExifId;
+  // With a second Exif item a reader might still find the old data: left to a person.
+  size_t nExifItems = 0;
+  for (const CHeifItem& item : m_l.items) nExifItems += item.nType == FourCc("Exif");
+  if (nExifItems > 1) return RewriteRefusal::kUnsupported;
   const CIlocItem* pExif = m_nExifId ? m_l.ilocTable.Find(m_nExifId) : nullptr;
   if (m_nExifId && !pExif) return RewriteRefusal::kMalformed;
   if (!m_nExifId && !pBlock) {

@@ -15,7 +15,7 @@
 // Where the meta box changes size, every item stored in the file after it has its
 // offsets moved by the same amount; where a value no longer fits the iloc field sizes
 // (or its version), the fields are grown for all entries. Every other byte of the
-// file stays as it was.
+// file stays as it was. A file with more than one Exif item is refused.
 #pragma once
 
 #include <vector>

@@ -3,13 +3,17 @@
 // text report; then edit the model in memory (rebuild, replace and add a text, add the
 // GPS IFD), copy out the maker note and the thumbnail, and check that the rebuilt
 // block loads back into the same directories and still holds the maker note's bytes. Any out-of-bounds read, hang, crash or
-// rebuilt block that does not read back is a bug.
+// rebuilt block that does not read back is a bug. The container rewriters plan
+// the same bytes with a new block and without one: a rewrite they accept must read
+// back with exactly the new block, or with none.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "containers/container_rewrite.h"
 #include "containers/heif_layout.h"
+#include "containers/photo_exif.h"
 #include "containers/jxl_layout.h"
 #include "containers/png_layout.h"
 #include "containers/webp_layout.h"
@@ -82,10 +86,31 @@ void WalkContainers(const uint8_t* data, size_t size) {
   if (ParseJxlLayout(src, jxl)) ReadJxlExif(src, jxl, out);
 }
 
+// Each rewriter over the bytes; what it accepts must read back as written.
+void RewriteContainers(const uint8_t* data, size_t size) {
+  static const std::vector<uint8_t> kBlock = {'I', 'I', 0x2A, 0, 8, 0, 0, 0, 1, 0, 0x3B, 0x01, 2, 0,
+                                              2, 0, 0, 0, 'A', 0, 0, 0, 0, 0, 0, 0};
+  const std::vector<uint8_t> old(data, data + size);
+  for (PhotoKind kind : {PhotoKind::kHeif, PhotoKind::kPng, PhotoKind::kWebp, PhotoKind::kJxl})
+    for (const std::vector<uint8_t>* pBlock : {&kBlock, static_cast<const std::vector<uint8_t>*>(nullptr)}) {
+      CMemorySource src(data, size);
+      CRewritePlan plan;
+      if (PlanPhotoRewrite(kind, src, pBlock, plan) != RewriteRefusal::kNone) continue;
+      const std::vector<uint8_t> out = plan.Apply(old);
+      if (out.size() != plan.Size()) __builtin_trap();
+      CMemorySource back(out.data(), out.size());
+      PhotoKind found;
+      std::vector<uint8_t> block;
+      const int r = ReadPhotoExif(back, found, block);
+      if (found != kind || (pBlock ? (r != 0 || block != kBlock) : r == 0)) __builtin_trap();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WalkContainers(data, size);
+  RewriteContainers(data, size);
   CMyExif exif;
   if (exif.LoadBuffer(data, size, "fuzz.jpg") != 0) return 0;
   RenderAll(exif);
