@@ -7,6 +7,9 @@
 #include <vector>
 #include <zlib.h>
 
+#include "containers/byte_source.h"
+#include "containers/rewrite_plan.h"
+
 using Bytes = std::vector<uint8_t>;
 
 inline Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
@@ -34,6 +37,16 @@ inline size_t Find(const Bytes& hay, const Bytes& needle, size_t from = 0) {
   for (size_t i = from; i + needle.size() <= hay.size(); ++i)
     if (std::equal(needle.begin(), needle.end(), hay.begin() + i)) return i;
   return std::string::npos;
+}
+
+// Runs a container rewriter over file with pBlock (null: delete); out is the new file.
+using RewritePlanner = RewriteRefusal (*)(CByteSource&, const std::vector<uint8_t>*, CRewritePlan&);
+inline RewriteRefusal RunRewrite(RewritePlanner plan, const Bytes& file, const Bytes* pBlock, Bytes& out) {
+  CMemorySource src(file.data(), file.size());
+  CRewritePlan p;
+  const RewriteRefusal r = plan(src, pBlock, p);
+  out = p.Apply(file);
+  return r;
 }
 
 // ---- PNG ----

@@ -33,11 +33,7 @@ CRead ReadBack(const Bytes& file) {
 }
 
 RewriteRefusal Rewrite(const Bytes& file, const Bytes* pBlock, Bytes& out) {
-  CMemorySource src(file.data(), file.size());
-  CRewritePlan plan;
-  const RewriteRefusal r = PlanHeifRewrite(src, pBlock, plan);
-  out = plan.Apply(file);
-  return r;
+  return RunRewrite(PlanHeifRewrite, file, pBlock, out);
 }
 
 TEST(HeifRewrite, FixtureReadsBack) {

@@ -14,11 +14,7 @@ const Bytes kOldExif = Box("Exif", BE32(6) + L("Exif\0\0MM\0*\0\0\0\x08"));
 const Bytes kBrob = Box("brob", B("Exif") + B("\x1b\x03brotli"));
 
 RewriteRefusal Plan(const Bytes& jxl, const Bytes* pBlock, Bytes& out) {
-  CMemorySource src(jxl.data(), jxl.size());
-  CRewritePlan plan;
-  const RewriteRefusal r = PlanJxlRewrite(src, pBlock, plan);
-  out = plan.Apply(jxl);
-  return r;
+  return RunRewrite(PlanJxlRewrite, jxl, pBlock, out);
 }
 
 TEST(JxlRewrite, ExifBoxReplacedOrAdded) {

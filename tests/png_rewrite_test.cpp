@@ -9,11 +9,10 @@ namespace {
 const Bytes kBlock = L("II*\0\x08\0\0\0\0\0\0\0\0\0");
 const Bytes kOldBlock = L("MM\0*\0\0\0\x08\0\0\0\0\0\0");
 
-Bytes Rewrite(const Bytes& png, const Bytes* pBlock, RewriteRefusal expect = RewriteRefusal::kNone) {
-  CMemorySource src(png.data(), png.size());
-  CRewritePlan plan;
-  EXPECT_EQ(PlanPngRewrite(src, pBlock, plan), expect);
-  return plan.Apply(png);
+Bytes Rewrite(const Bytes& file, const Bytes* pBlock) {
+  Bytes out;
+  EXPECT_EQ(RunRewrite(PlanPngRewrite, file, pBlock, out), RewriteRefusal::kNone);
+  return out;
 }
 
 Bytes RawProfile(const std::string& type) {
@@ -61,9 +60,8 @@ TEST(PngRewrite, BrokenChunksAreRefused) {
       PngSignature() + ihdr + BE32(0x80000000u) + B("IDAT") + iend,  // length over 2^31 - 1
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
-    CMemorySource src(cases[i].data(), cases[i].size());
-    CRewritePlan plan;
-    EXPECT_EQ(PlanPngRewrite(src, &kBlock, plan), RewriteRefusal::kMalformed) << i;
+    Bytes out;
+    EXPECT_EQ(RunRewrite(PlanPngRewrite, cases[i], &kBlock, out), RewriteRefusal::kMalformed) << i;
   }
 }
 

@@ -19,11 +19,10 @@ Bytes Vp8x(uint8_t flags, uint32_t w, uint32_t h) {
                                  uint8_t((h - 1) >> 8), 0});
 }
 
-Bytes Rewrite(const Bytes& webp, const Bytes* pBlock, RewriteRefusal expect = RewriteRefusal::kNone) {
-  CMemorySource src(webp.data(), webp.size());
-  CRewritePlan plan;
-  EXPECT_EQ(PlanWebpRewrite(src, pBlock, plan), expect);
-  return plan.Apply(webp);
+Bytes Rewrite(const Bytes& file, const Bytes* pBlock) {
+  Bytes out;
+  EXPECT_EQ(RunRewrite(PlanWebpRewrite, file, pBlock, out), RewriteRefusal::kNone);
+  return out;
 }
 
 TEST(WebpRewrite, ExifChunkFlagAndRiffSize) {
@@ -81,9 +80,8 @@ TEST(WebpRewrite, BrokenFilesAreRefused) {
       Riff(RiffChunk("VP8L", Bytes{0x2E, 0, 0, 0, 0})),
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
-    CMemorySource src(cases[i].data(), cases[i].size());
-    CRewritePlan plan;
-    EXPECT_EQ(PlanWebpRewrite(src, &kBlock, plan), RewriteRefusal::kMalformed) << i;
+    Bytes out;
+    EXPECT_EQ(RunRewrite(PlanWebpRewrite, cases[i], &kBlock, out), RewriteRefusal::kMalformed) << i;
   }
 }
 
