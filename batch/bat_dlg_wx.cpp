@@ -61,18 +61,6 @@ class CFolderDropTarget : public wxFileDropTarget {
   wxTextCtrl* m_pEdit;
 };
 
-std::tm TmOf(const wxDateTime& dt) {
-  const wxDateTime::Tm t = dt.GetTm();
-  std::tm tm{};
-  tm.tm_year = t.year - 1900;
-  tm.tm_mon = t.mon;
-  tm.tm_mday = t.mday;
-  tm.tm_hour = t.hour;
-  tm.tm_min = t.min;
-  tm.tm_sec = t.sec;
-  return tm;
-}
-
 }  // namespace
 
 CBatDlg::CBatDlg(wxWindow* pParent) : wxDialog(pParent, wxID_ANY, Wx("バッチ処理")) {
@@ -247,7 +235,7 @@ CBatOptions CBatDlg::MakeOptions() const {
   o.m_bAddMissing = m_bAddMissing;
   for (int i = 0; i < kBatValueCount; ++i) {
     o.m_bChange[i] = m_bChange[i];
-    o.m_strDateText[i] = FormatExifDateTime(TmOf(m_ctlDate[i]->GetDateValue()), TmOf(m_ctlTime[i]->GetValue()));
+    o.m_strDateText[i] = FormatExifDateTime(PickerFields(m_ctlDate[i]->GetDateValue()), PickerFields(m_ctlTime[i]->GetValue()));
   }
   return o;
 }

@@ -91,3 +91,16 @@ wxDateTime CMyDatePicker::GetDateValue() const {
   if (ParsePickerDate(Utf8(GetValue()), d)) m_date = FromPickerDate(d);
   return m_date;
 }
+
+std::tm PickerFields(const wxDateTime& dt) {
+  const wxDateTime::Tm t = dt.GetTm();
+  std::tm tm{};
+  tm.tm_year = t.year - 1900;
+  tm.tm_mon = t.mon;
+  tm.tm_mday = t.mday;
+  tm.tm_hour = t.hour;
+  tm.tm_min = t.min;
+  tm.tm_sec = t.sec;
+  tm.tm_isdst = -1;
+  return tm;
+}

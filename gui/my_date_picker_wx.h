@@ -3,6 +3,8 @@
 // date picker takes its order from the process locale, month first in most of them.
 #pragma once
 
+#include <ctime>
+
 #include <wx/combo.h>
 #include <wx/datetime.h>
 
@@ -21,3 +23,7 @@ class CMyDatePicker : public wxComboCtrl {
   CCalendarPopup* m_pPopup = nullptr;
   mutable wxDateTime m_date;
 };
+
+// The local date and time of a picker value as fields (tm_isdst -1, for mktime): taken
+// field by field, since wxDateTime's own ticks stop at 1970 and 2038.
+std::tm PickerFields(const wxDateTime& dt);

@@ -1,13 +1,8 @@
 #include "mainwnd/file_commands.h"
 
-#include <cerrno>
 #include <filesystem>
 
-#include "platform/backup.h"
 #include "platform/message_box.h"
-#include "engine/exif.h"
-#include "mainwnd/main_table.h"
-#include "platform/file_io.h"
 #include "platform/write_error.h"
 
 const char* const kSaveQuestionText =
@@ -15,6 +10,9 @@ const char* const kSaveQuestionText =
 const char* const kDeleteExifQuestionText = "\r\nこの操作を実行すると上書き保存され、元に戻せませんが実行しますか？\t";
 const char* const kProgramCaption = "Tagmira";
 const char* const kUnsavedQuestionText = "ファイルが変更されています\r\n上書き保存しますか？\r\n";
+const char* const kBadNumberText = "数値が異常です。";
+const char* const kChangeFailedText = "項目を変更できませんでした。";
+const char* const kBadDateText = "引数が正しくありません。";
 
 namespace {
 const char* const kBackupFailedText = "バックアップが作成出来ません。";
@@ -23,79 +21,83 @@ const char* const kGpsAddedText = "GPS情報を追加しました。";
 const char* const kGpsFailedText = "GPS情報を追加出来ませんでした。";
 }  // namespace
 
-bool CFileCommands::ConfirmReplace() {
-  if (!IsCaptionModified(m_view.GetCaption())) return true;
-  switch (AskQuestion(kUnsavedQuestionText, kMbYesNoCancel)) {
-    case kIdNo: return true;
-    case kIdYes: return OverwriteSave();
-    default: return false;
+bool CFileCommands::Open(const std::string& strPath) {
+  switch (m_doc.Open(strPath).status) {
+    case DocStatus::kOk: return true;
+    case DocStatus::kCannotOpen: ShowError("ファイルが開けません。\r\n\r\n" + strPath); return false;
+    case DocStatus::kNotJpegOrTiff: ShowError("JPEG/TIFFファイルではありません。"); return false;
+    default: ShowError("Exif情報がありません。"); return false;
   }
+}
+
+bool CFileCommands::ConfirmReplace() {
+  return m_doc.MayReplace(
+      [] {
+        switch (AskQuestion(kUnsavedQuestionText, kMbYesNoCancel)) {
+          case kIdYes: return DocAnswer::kYes;
+          case kIdNo: return DocAnswer::kNo;
+          default: return DocAnswer::kCancel;
+        }
+      },
+      [this] { return OverwriteSave(); });
 }
 
 void CFileCommands::New() {
-  if (m_view.GetRowCount() == 0) return;
-  m_view.ClearView();
-  if (!m_exif.IsEmpty()) m_exif.Clear();
-  m_view.SetCaption(kProgramCaption);
+  if (m_doc.Rows().empty()) return;
+  m_doc.Close();
 }
 
 bool CFileCommands::OverwriteSave() {
-  if (m_view.GetRowCount() == 0 || m_exif.IsEmpty()) return false;
-  int nAnswer = AskQuestion(kSaveQuestionText, kMbYesNoCancel);
+  if (!m_doc.IsOpen()) return false;
+  const int nAnswer = AskQuestion(kSaveQuestionText, kMbYesNoCancel);
   if (nAnswer != kIdYes && nAnswer != kIdNo) return false;
-  if (nAnswer == kIdYes) {
-    std::string strBackup;
-    if (!MakeBackupCopy(m_exif.GetFilePath(), strBackup)) {
-      const int nError = errno;
-      std::string strReason = DescribeWriteError(m_exif.GetFilePath() + ".bak", nError);
-      ShowError(strReason.empty() ? std::string(kBackupFailedText) : kBackupFailedText + ("\r\n\r\n" + strReason));
-      return false;
-    }
+  const CDocResult r = m_doc.Save(nAnswer == kIdYes);
+  if (r.status == DocStatus::kBackupFailed) {
+    std::string strReason = DescribeWriteError(m_doc.GetPath() + ".bak", r.nError);
+    ShowError(strReason.empty() ? std::string(kBackupFailedText) : kBackupFailedText + ("\r\n\r\n" + strReason));
+    return false;
   }
-  if (!m_exif.SaveFile()) {
-    ShowError(MakeWriteErrorText(m_exif.GetFilePath(), errno));
+  if (!r.Ok()) {
+    ShowError(MakeWriteErrorText(m_doc.GetPath(), r.nError));
     return false;
   }
   ShowDone(kSavedText);
-  m_view.SetCaption(kProgramCaption);
   return true;
 }
 
 bool CFileCommands::SaveAs(const std::string& strChosen, bool bAskBeforeReplacing) {
-  if (m_exif.IsEmpty() || strChosen.empty()) return false;
-  // The same file under another spelling is saved in place: writing it as a separate
-  // target would read and replace one file at the same time.
-  const bool bSameFile = IsSameFile(strChosen, m_exif.GetFilePath());
+  if (!m_doc.IsOpen() || strChosen.empty()) return false;
   std::error_code ec;
-  if (bAskBeforeReplacing && !bSameFile && std::filesystem::exists(strChosen, ec) &&
+  if (bAskBeforeReplacing && !IsSameFile(strChosen, m_doc.GetPath()) && std::filesystem::exists(strChosen, ec) &&
       AskQuestion(MakeReplaceQuestion(strChosen), kMbYesNo) != kIdYes)
     return false;
-  bool bOk = bSameFile ? m_exif.SaveFile() : m_exif.SaveFile(strChosen);
-  if (!bOk) ShowError(MakeWriteErrorText(strChosen, errno));
-  return bOk;
+  const CDocResult r = m_doc.SaveAs(strChosen);
+  if (!r.Ok()) ShowError(MakeWriteErrorText(strChosen, r.nError));
+  return r.Ok();
 }
 
 void CFileCommands::DeleteExif() {
-  if (m_exif.IsEmpty()) return;
+  if (!m_doc.IsOpen()) return;
   if (AskQuestion(kDeleteExifQuestionText, kMbYesNo) != kIdYes) return;
   // A file that could not be rewritten keeps its Exif data, and the window keeps
-  // showing it: clearing the list would tell the user the data is gone.
-  if (!m_exif.DeleteExif()) {
-    ShowError(MakeWriteErrorText(m_exif.GetFilePath(), errno));
-    return;
-  }
-  New();
+  // showing it.
+  const CDocResult r = m_doc.DeleteExif();
+  if (!r.Ok()) ShowError(MakeWriteErrorText(m_doc.GetPath(), r.nError));
 }
 
 bool CFileCommands::AddGps() {
-  // A TIFF file cannot be saved, so GPS data added to it could never reach the file.
-  if (m_exif.IsEmpty() || m_exif.IsTiff() || !m_exif.AddGpsIfd()) {
+  if (!m_doc.AddGps().Ok()) {
     ShowError(kGpsFailedText);
     return false;
   }
-  m_view.FillTagList();
-  m_view.ScrollToLastRow();
   ShowDone(kGpsAddedText);
-  m_view.SetCaption(MarkCaptionModified(m_view.GetCaption()));
   return true;
+}
+
+bool CFileCommands::Edit(int nIfd, int nEntry, const EditorResult& in) {
+  switch (m_doc.Edit(nIfd, nEntry, in).status) {
+    case DocStatus::kOk: return true;
+    case DocStatus::kBadNumber: ShowError(kBadNumberText); return false;
+    default: ShowError(kChangeFailedText); return false;
+  }
 }

@@ -3,6 +3,7 @@
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/dnd.h>
+#include <wx/frame.h>
 #include <wx/listctrl.h>
 
 #include "gui/choosers_wx.h"
@@ -10,7 +11,7 @@
 #include "gui/ui_font_wx.h"
 #include "gui/ui_shared_wx.h"
 #include "gui/wx_text_wx.h"
-#include "mainwnd/tagmira_dlg_wx.h"
+#include "mainwnd/file_list_host_wx.h"
 #include "platform/paths.h"
 #include "platform/settings_keys.h"
 
@@ -42,10 +43,11 @@ std::string HomeFolder() {
 
 }  // namespace
 
-CFileListDlg::CFileListDlg(CTagmiraDlg* pMain)
+CFileListDlg::CFileListDlg(wxWindow* pMain, CFileListHost& host)
     : wxDialog(pMain, wxID_ANY, Wx("ファイル一覧"), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER | wxCLOSE_BOX | wxFRAME_TOOL_WINDOW),
-      m_pMain(pMain) {
+      m_pMain(pMain),
+      m_host(host) {
   SetFont(MakeUiFont(9, kFacePGothic));
   SetBackgroundColour(BackColour());
 
@@ -174,10 +176,10 @@ void CFileListDlg::OnBrowse(wxCommandEvent&) {
 void CFileListDlg::OnItemSelected(wxListEvent& event) {
   const std::string strPath = FolderPrefix(m_strFolder) + Utf8(event.GetText());
   // Opening may ask about unsaved changes: not from inside the list's own notification.
-  m_pMain->CallAfter([pMain = m_pMain, strPath] { pMain->OnFileListOpen(strPath); });
+  CallAfter([pHost = &m_host, strPath] { pHost->OpenFromFileList(strPath); });
 }
 
 void CFileListDlg::OnCancel() {
   Hide();
-  m_pMain->CallAfter([pMain = m_pMain] { pMain->OnFileListClose(); });
+  CallAfter([pHost = &m_host] { pHost->FileListClosed(); });
 }

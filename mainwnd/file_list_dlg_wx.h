@@ -1,7 +1,7 @@
 // CFileListDlg: the modeless file list window ("ファイル一覧") beside the main window:
 // a folder history, a folder chooser and drops, and the JPEG files of one folder; a
 // file selected in the list is opened in the main window at once. Escape and the close
-// box hide it and tell the main window, which destroys it; the window writes its
+// box hide it and tell its host, which destroys it; the window writes its
 // placement and history as it goes.
 #pragma once
 
@@ -11,7 +11,7 @@
 
 #include "mainwnd/file_list.h"
 
-class CTagmiraDlg;
+class CFileListHost;
 class wxButton;
 class wxComboBox;
 class wxListCtrl;
@@ -21,7 +21,8 @@ enum FileListDlgId { kIdFileListList = 1086, kIdFileListFolder = 1087, kIdFileLi
 
 class CFileListDlg : public wxDialog {
  public:
-  explicit CFileListDlg(CTagmiraDlg* pMain);
+  // pParent: the window beside which the list first appears; host: what a pick opens.
+  CFileListDlg(wxWindow* pParent, CFileListHost& host);
   ~CFileListDlg() override;
 
   // Empties the list and fills it with the JPEG files of strFolder.
@@ -45,7 +46,8 @@ class CFileListDlg : public wxDialog {
   void OnItemSelected(wxListEvent& event);
   void OnCancel();
 
-  CTagmiraDlg* m_pMain;
+  wxWindow* m_pMain;
+  CFileListHost& m_host;
   std::string m_strFolder;
   CFolderHistory m_history;
   CFileListLayout m_layout;

@@ -11,14 +11,13 @@
 #include <wx/timectrl.h>
 #include <wx/timer.h>
 
-#include "platform/message_box.h"
-#include "engine/exif.h"
+#include "document/photo_document.h"
 #include "mainwnd/editor_change.h"
-#include "mainwnd/editor_place.h"
 #include "gui/my_date_picker_wx.h"
-#include "mainwnd/tag_edit.h"
+#include "mainwnd/editor_place.h"
+#include "mainwnd/file_commands.h"
 #include "mainwnd/ges_list_wx.h"
-#include "mainwnd/tagmira_dlg_wx.h"
+#include "platform/message_box.h"
 
 namespace {
 
@@ -45,20 +44,11 @@ wxDateTime ToWxDateTime(time_t t) {
                     static_cast<wxDateTime::wxDateTime_t>(tm.tm_min), static_cast<wxDateTime::wxDateTime_t>(tm.tm_sec));
 }
 
-// The local moment of a picker value, taken field by field (wxDateTime's own ticks stop
-// at 1970 and 2038).
+// The local moment of a picker value.
 time_t ToTimeT(const wxDateTime& d) {
-  struct tm tm {};
-  tm.tm_year = d.GetYear() - 1900;
-  tm.tm_mon = static_cast<int>(d.GetMonth());
-  tm.tm_mday = d.GetDay();
-  tm.tm_hour = d.GetHour();
-  tm.tm_min = d.GetMinute();
-  tm.tm_sec = d.GetSecond();
-  tm.tm_isdst = -1;
+  std::tm tm = PickerFields(d);
   return mktime(&tm);
 }
-
 
 bool IsRowSelected(const CGesList& list, long i) {
   return i >= 0 && (list.GetItemState(i, wxLIST_STATE_SELECTED) & wxLIST_STATE_SELECTED);
@@ -243,8 +233,7 @@ int CGesListEdit::EditorHeight() const {
 // deselected then, editable or not. The list scrolls so the whole editor is visible.
 void CGesListEdit::BeginEditAt(long i, bool bKeyboard) {
   if (IsOpen()) return;
-  const CReportTable& table = m_list.GetOwnerDlg()->GetTable();
-  if (i < 0 || static_cast<size_t>(i) >= table.GetRowCount()) return;
+  if (i < 0 || i >= m_list.GetItemCount()) return;
   wxRect rc;
   if (!m_list.GetSubItemRect(i, 2, rc, wxLIST_RECT_LABEL)) return;
   if (!bKeyboard && !rc.Contains(m_list.ScreenToClient(wxGetMousePosition()))) return;
@@ -298,12 +287,13 @@ void CGesListEdit::OnSlowClickTimer(wxTimerEvent&) {
 }
 
 void CGesListEdit::OpenEditorAt(int i, const wxPoint& pt) {
-  const CReportTable& table = m_list.GetOwnerDlg()->GetTable();
-  const std::string& strValue = table.m_aColText[2][i];
-  const uint16_t wTag = RowTagId(table.m_aColText[0][i]);
-  m_nEditTag = wTag;
+  // The row says which entry it shows; the editor starts from that entry's value.
+  const CTableRow* pRow = m_list.Document().Row(static_cast<size_t>(i));
+  if (!pRow || pRow->IsHeading()) return;  // not editable: the row just stays deselected
+  m_nEditIfd = pRow->nIfd;
+  m_nEditEntry = pRow->nEntry;
   bool bDateError = false;
-  EditorSetup setup = SetupEditor(wTag, strValue, &bDateError);
+  EditorSetup setup = m_list.Document().SetupEdit(m_nEditIfd, m_nEditEntry, &bDateError);
   m_setup = setup;
   if (bDateError) {
     ShowError(kBadDateText);
@@ -346,7 +336,7 @@ void CGesListEdit::OpenEditorAt(int i, const wxPoint& pt) {
     default:
       return;  // not editable: the row just stays deselected
   }
-  m_nEditRow = m_nEditItem = i;
+  m_nEditItem = i;
 }
 
 void CGesListEdit::OnEditorKillFocus(wxWindow* pNext) {
@@ -369,8 +359,6 @@ void CGesListEdit::OnEditorKillFocus(wxWindow* pNext) {
 // Closes the open editor and writes its value; nothing when no editor is open.
 void CGesListEdit::Commit() {
   if (m_nEditItem == -1) return;
-  CTagmiraDlg* pOwner = m_list.GetOwnerDlg();
-  const int nTag = m_nEditTag;
   // Reset first: hiding the editor moves the focus, and that must not commit again.
   m_nEditItem = -1;
   EditorResult r;
@@ -391,14 +379,9 @@ void CGesListEdit::Commit() {
       r.strText = m_Edit->GetValue().utf8_string();
       break;
   }
-  const CReportTable& table = pOwner->GetTable();
-  if (m_nEditRow < 0 || static_cast<size_t>(m_nEditRow) >= table.GetRowCount()) return;
   if (EditorLeftUnchanged(m_setup, r)) return;
-  const int nIfd = static_cast<int>(table.m_aRowKind[m_nEditRow]);
-  if (CommitEditorValue(pOwner->Exif(), nIfd, static_cast<uint16_t>(nTag), r)) {
-    pOwner->FillTagList();
-    pOwner->SetModified();
-  }
+  // The document refills the rows and marks the change; its observers follow.
+  CFileCommands(m_list.Document()).Edit(m_nEditIfd, m_nEditEntry, r);
 }
 
 bool CGesListEdit::End(bool bCommit) {

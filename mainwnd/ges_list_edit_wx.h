@@ -1,8 +1,9 @@
 // The tag list's in-place editing: three editors over the value cell (an edit box, a
 // drop-down list, a date picker beside a time picker), opened by a slow second click
 // on a selected row or by F2, and written back when the editor loses the focus or the
-// list is scrolled. What each row opens and how the value becomes bytes is
-// tag_edit.h's; this class places the controls and watches the focus.
+// list is scrolled. What each row opens and how the value becomes bytes are the edit
+// rules' (engine/edit_rules.h), reached through the photo document; this class places
+// the controls and watches the focus.
 #pragma once
 
 #include <wx/event.h>
@@ -57,9 +58,9 @@ class CGesListEdit : public wxEvtHandler {
   CMyEdit* m_Edit = nullptr;
   CDateSetDlg* m_DateDlg = nullptr;
   int m_nEditItem = -1;  // the row whose editor is open, -1 when none is
-  int m_nEditRow = -1;   // the row of the last editor opened
   int m_nEditKind = 0;   // kEditorText, kEditorChoice or kEditorDate
-  int m_nEditTag = -1;
+  int m_nEditIfd = -1;    // the entry the open editor edits
+  int m_nEditEntry = -1;
   EditorSetup m_setup;  // what the open editor started with
   // The drop-down's list part is open: it is a popup of the toolkit's own, so the focus
   // leaves our windows while the user picks from it.

@@ -1,25 +1,34 @@
 // CGesList: the virtual tag list of the main window. It keeps only an item count; the
-// texts come from the window's row tables, heading rows are drawn yellow on green. The
-// value editors over its value column live in ges_list_edit_wx.cpp.
+// texts are the photo document's rows, heading rows are drawn yellow on green, and it
+// follows the document as one of its observers. The value editors over its value
+// column live in ges_list_edit_wx.cpp, the gestures in ges_track_wx.cpp.
 #pragma once
 
 #include <vector>
 
 #include <wx/listctrl.h>
 
-class CTagmiraDlg;
+#include "document/doc_observer.h"
+
 class CGesListEdit;
 class CGesTracker;
+class CPhotoDocument;
+class CTagListHost;
 
-class CGesList : public wxListCtrl {
+class CGesList : public wxListCtrl, public CDocObserver {
  public:
-  CGesList(CTagmiraDlg* pOwner, wxWindow* pParent, wxWindowID id, const wxPoint& pos, const wxSize& size);
+  CGesList(CPhotoDocument& doc, CTagListHost& host, wxWindow* pParent, wxWindowID id, const wxPoint& pos,
+           const wxSize& size);
   ~CGesList() override;
 
   wxString OnGetItemText(long nItem, long nColumn) const override;
   wxItemAttr* OnGetItemAttr(long nItem) const override;
+  // Another photo (or none): an open editor goes without writing; new or changed
+  // rows: the count and the texts follow.
+  void OnDocChanged(const CPhotoDocument& doc, unsigned nChanges) override;
 
-  CTagmiraDlg* GetOwnerDlg() const { return m_pOwner; }
+  CPhotoDocument& Document() const { return m_doc; }
+  CTagListHost& Host() const { return m_host; }
   // Rows selected now, ascending.
   std::vector<int> GetSelectedRows() const;
 
@@ -30,7 +39,8 @@ class CGesList : public wxListCtrl {
   CGesTracker* GetGestureTracker() const { return m_pTrack; }
 
  private:
-  CTagmiraDlg* m_pOwner;
+  CPhotoDocument& m_doc;
+  CTagListHost& m_host;
   mutable wxItemAttr m_attrHeading;
   CGesListEdit* m_pEdit = nullptr;  // the editors and their state (ges_list_edit_wx.cpp)
   CGesTracker* m_pTrack = nullptr;  // the mouse gestures (ges_track_wx.cpp)

@@ -9,7 +9,7 @@
 
 #include "gui/ui_shared_wx.h"
 #include "mainwnd/ges_list_wx.h"
-#include "mainwnd/tagmira_dlg_wx.h"
+#include "mainwnd/tag_list_host_wx.h"
 
 namespace {
 
@@ -69,8 +69,7 @@ void CGesTracker::OnMotion(wxMouseEvent& event) {
     m_bSwallowRightUp = true;
     return;
   }
-  CTagmiraDlg* pDlg = m_list.GetOwnerDlg();
-  if (bStatus && pDlg) pDlg->SetGestureStatus(m_rec.Arrows(), GestureName(m_rec.Code()));
+  if (bStatus) m_list.Host().SetGestureStatus(m_rec.Arrows(), GestureName(m_rec.Code()));
   if (m_rec.StrokeCount() > 0) {
     const wxPoint to(m_rec.Current().x, m_rec.Current().y);
     m_trail.push_back(to);
@@ -96,12 +95,8 @@ void CGesTracker::OnRightUp(wxMouseEvent& event) {
     return;
   }
   if (nStrokes > 0) return;
-  // A plain right click: the list's context menu, through the window's own handler.
-  if (CTagmiraDlg* pDlg = m_list.GetOwnerDlg()) {
-    wxContextMenuEvent menu(wxEVT_CONTEXT_MENU, m_list.GetId(), wxGetMousePosition());
-    menu.SetEventObject(&m_list);
-    pDlg->OnContextMenu(menu);
-  }
+  // A plain right click: the list's context menu.
+  m_list.Host().ShowListMenu(wxGetMousePosition());
 }
 
 void CGesTracker::OnCaptureLost(wxMouseCaptureLostEvent&) { Stop(); }
@@ -119,7 +114,7 @@ void CGesTracker::OnListContextMenu(wxContextMenuEvent& event) {
 void CGesTracker::Stop() {
   m_rec.Reset();
   if (m_pRows->HasCapture()) m_pRows->ReleaseMouse();
-  if (CTagmiraDlg* pDlg = m_list.GetOwnerDlg()) pDlg->SetGestureStatus("", "");
+  m_list.Host().SetGestureStatus("", "");
   if (m_trail.size() > 1) m_pRows->Refresh();  // erases the trail
   m_trail.clear();
 }
@@ -142,10 +137,8 @@ void CGesTracker::OnPaint(wxPaintEvent& event) {
 }
 
 void CGesTracker::RunAction(GestureAction action) {
-  CTagmiraDlg* pDlg = m_list.GetOwnerDlg();
-  if (!pDlg) return;
   // A page of rows up or down, a width of the rows left or right, as the scroll bar's
-  // page clicks move them.
+  // page clicks move them; every other action is a command of the window.
   auto scroll = [this](int nPagesX, int nPagesY) {
     wxRect rc;
     const long nTop = m_list.GetTopItem();
@@ -159,22 +152,6 @@ void CGesTracker::RunAction(GestureAction action) {
     case GestureAction::kScrollDown: scroll(0, 1); break;
     case GestureAction::kScrollLeft: scroll(-1, 0); break;
     case GestureAction::kScrollRight: scroll(1, 0); break;
-    case GestureAction::kSelectAll: pDlg->OnSelectAll(); break;
-    case GestureAction::kCopy: pDlg->OnCopySelection(); break;
-    case GestureAction::kInvert: pDlg->OnInvertSelection(); break;
-    case GestureAction::kNew: pDlg->OnFileNew(); break;
-    case GestureAction::kMakerNote: pDlg->OnMakerNote(); break;
-    case GestureAction::kBatch: pDlg->OnBatch(); break;
-    case GestureAction::kSummary: pDlg->OnSummary(); break;
-    case GestureAction::kAbout: pDlg->OnAbout(); break;
-    case GestureAction::kSave: pDlg->OnFileSave(); break;
-    case GestureAction::kClose: pDlg->CloseWindow(true); break;
-    case GestureAction::kAddGps: pDlg->OnAddGps(); break;
-    case GestureAction::kFileOutput: pDlg->OnFileOutput(); break;
-    case GestureAction::kSettings: pDlg->OnSettings(); break;
-    case GestureAction::kImageView: pDlg->OnImageView(); break;
-    case GestureAction::kSaveAs: pDlg->OnFileSaveAs(); break;
-    case GestureAction::kHelp: pDlg->OnHelp(); break;
-    case GestureAction::kOpen: pDlg->OnFileOpen(); break;
+    default: m_list.Host().RunGestureCommand(action); break;
   }
 }

@@ -1,25 +1,54 @@
 #include "mainwnd/main_table.h"
 
-#include "engine/exif.h"
+#include <algorithm>
+
+#include "document/photo_document.h"
 #include "platform/utf8.h"
 #include "platform/file_io.h"
 #include "platform/str_format.h"
 
 const char* const kLineBreakMark = "\u21B5";
 
-size_t CountModelRows(const CMyExif& exif) {
-  size_t n = 0;
-  for (int i = 0; i < kIfdCount; ++i) {
-    size_t k = static_cast<size_t>(exif.GetEntryCount(i));
-    if (k > 0) n += 1 + k;
-  }
-  return n;
+size_t ShownRowCount(const CPhotoDocument& doc) { return std::min(doc.Rows().size(), kMaxReportRows); }
+
+namespace {
+
+// The five attribute texts of the document's file: size, creation, last write, last
+// access, byte order.
+void FileAttrTexts(const CPhotoDocument& doc, std::string attr[5]) {
+  const CFileStatus& status = doc.GetFileStatus();
+  attr[0] = FormatFileSize(status.m_size);
+  attr[1] = FormatFileTime(status.m_ctime);
+  attr[2] = FormatFileTime(status.m_mtime);
+  attr[3] = FormatFileTime(status.m_atime);
+  attr[4] = doc.Exif().IsBigEndian() ? "ビッグエンディアン" : "リトルエンディアン";
 }
 
-bool FillMainTable(CReportTable& table, CMyExif& exif) {
+}  // namespace
+
+bool FillShownTable(CReportTable& table, const CPhotoDocument& doc) {
   table.ClearRows();
-  table.FillRows(exif, -1);
-  return CountModelRows(exif) <= kMaxReportRows;
+  table.m_strInfo.clear();
+  table.m_strImagePath.clear();
+  for (std::string& s : table.m_strFileAttr) s.clear();
+  if (!doc.IsOpen()) return true;
+  const size_t n = ShownRowCount(doc);
+  for (size_t i = 0; i < n; ++i) {
+    const CTableRow& row = doc.Rows()[i];
+    for (int c = 0; c < 3; ++c) table.m_aColText[c].push_back(row.aText[c]);
+    table.m_aRowKind.push_back(row.IsHeading() ? kRowHeading : static_cast<unsigned>(row.nIfd));
+  }
+  table.m_strImagePath = doc.GetPath();
+  FileAttrTexts(doc, table.m_strFileAttr);
+  table.m_strInfo = MakeInfoBlock(table.m_strImagePath, table.m_strFileAttr);
+  return n == doc.Rows().size();
+}
+
+std::string ShownInfoBlock(const CPhotoDocument& doc) {
+  if (!doc.IsOpen()) return std::string();
+  std::string attr[5];
+  FileAttrTexts(doc, attr);
+  return MakeInfoBlock(doc.GetPath(), attr);
 }
 
 std::string CutToBuffer(const std::string& strText, size_t nBuffer) {
@@ -35,27 +64,6 @@ std::string CutToBuffer(const std::string& strText, size_t nBuffer) {
     i += ch.nLen;
   }
   return strText.substr(0, i);
-}
-
-std::string MarkCaptionModified(const std::string& strCaption) {
-  std::string s = strCaption;
-  while (!s.empty() && s.back() == '*') s.pop_back();
-  return s + "*";
-}
-
-bool IsCaptionModified(const std::string& strCaption) { return strCaption.find('*') != std::string::npos; }
-
-bool ShowTableFile(CReportTable& table, const std::string& strPath, bool bBigEndian) {
-  CFileStatus status;
-  if (!GetFileStatus(strPath, status)) return false;
-  table.m_strImagePath = strPath;
-  table.m_strFileAttr[0] = FormatFileSize(status.m_size);
-  table.m_strFileAttr[1] = FormatFileTime(status.m_ctime);
-  table.m_strFileAttr[2] = FormatFileTime(status.m_mtime);
-  table.m_strFileAttr[3] = FormatFileTime(status.m_atime);
-  table.m_strFileAttr[4] = bBigEndian ? "ビッグエンディアン" : "リトルエンディアン";
-  table.m_strInfo = MakeInfoBlock(strPath, table.m_strFileAttr);
-  return true;
 }
 
 namespace {

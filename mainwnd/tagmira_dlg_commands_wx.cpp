@@ -1,6 +1,6 @@
 // The main window's file and list commands and its context menus. The flows (questions,
-// backup, save, messages) are CFileCommands'; this file adds the file dialogs, the
-// clipboard, the selection and the menus.
+// backup, save, messages) are CFileCommands' over the photo document; this file adds
+// the file dialogs, the clipboard, the selection, the menus and the gesture commands.
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/event.h>
@@ -12,7 +12,6 @@
 #include "gui/choosers_wx.h"
 #include "gui/browser_open_wx.h"
 #include "platform/message_box.h"
-#include "engine/exif.h"
 #include "mainwnd/file_commands.h"
 #include "mainwnd/list_commands.h"
 #include "mainwnd/main_table.h"
@@ -72,33 +71,6 @@ bool IsInsideWindow(const wxWindow* w, const wxPoint& ptScreen) {
 
 }  // namespace
 
-// What the file commands see of the window.
-struct CDlgCommandState : public CMainWindowView {
-  explicit CDlgCommandState(CTagmiraDlg* pDlg) : m_pDlg(pDlg) {}
-  int GetRowCount() override { return static_cast<int>(m_pDlg->GetRowCount()); }
-  std::string GetCaption() override { return m_pDlg->GetTitle().utf8_string(); }
-  void SetCaption(const std::string& s) override { m_pDlg->SetTitle(wxString::FromUTF8(s)); }
-  void FillTagList() override { m_pDlg->FillTagList(); }
-  void ScrollToLastRow() override {
-    long n = m_pDlg->m_pList ? m_pDlg->m_pList->GetItemCount() : 0;
-    if (n > 0) m_pDlg->m_pList->EnsureVisible(n - 1);
-  }
-  void ClearView() override { m_pDlg->ClearView(); }
-
-  CFileCommands Commands() { return CFileCommands(m_pDlg->Exif(), *this); }
-
-  CTagmiraDlg* m_pDlg;
-};
-
-void CTagmiraDlg::InitCommands() {
-  if (!m_pCommands) m_pCommands = new CDlgCommandState(this);
-}
-
-void CTagmiraDlg::ReleaseCommands() {
-  delete m_pCommands;
-  m_pCommands = nullptr;
-}
-
 void CTagmiraDlg::OnSelectAll() {
   if (!m_pList) return;
   for (long i = 0, n = m_pList->GetItemCount(); i < n; ++i)
@@ -117,10 +89,11 @@ void CTagmiraDlg::OnCopySelection() {
   if (!m_pList) return;
   std::vector<int> rows = m_pList->GetSelectedRows();
   if (rows.empty()) return;
-  const CReportTable& t = m_table;
+  const CPhotoDocument& doc = m_doc;
   std::string text = MakeCopyText(
-      [&t](int r, int c) {
-        return static_cast<size_t>(r) < t.m_aColText[c].size() ? t.m_aColText[c][r] : std::string();
+      [&doc](int r, int c) {
+        const CTableRow* pRow = r >= 0 ? doc.Row(static_cast<size_t>(r)) : nullptr;
+        return pRow ? pRow->aText[c] : std::string();
       },
       rows);
   // Linux programs read the clipboard as Unicode text: no code-page conversion here.
@@ -135,42 +108,39 @@ void CTagmiraDlg::OnCopySelection() {
 }
 
 void CTagmiraDlg::OnAddGps() {
-  InitCommands();
   if (m_pList) m_pList->EndValueEditor(true);
-  m_pCommands->Commands().AddGps();
+  if (!CFileCommands(m_doc).AddGps()) return;
+  const long n = m_pList ? m_pList->GetItemCount() : 0;
+  if (n > 0) m_pList->EnsureVisible(n - 1);
 }
 
 bool CTagmiraDlg::AskBeforeReplacing() {
-  InitCommands();
   if (m_pList) m_pList->EndValueEditor(true);
-  return m_pCommands->Commands().ConfirmReplace();
+  return CFileCommands(m_doc).ConfirmReplace();
 }
 
 void CTagmiraDlg::OnFileOpen() {
   if (!AskBeforeReplacing()) return;
-  std::string strPath = ChooseJpegFile(this, "開く", FolderOfFile(Exif().GetFilePath()));
+  std::string strPath = ChooseJpegFile(this, "開く", FolderOfFile(m_doc.GetPath()));
   if (!strPath.empty()) OpenImageFile(strPath);
 }
 
 void CTagmiraDlg::OnFileNew() {
   if (GetRowCount() == 0 || !AskBeforeReplacing()) return;
-  m_pCommands->Commands().New();
+  CFileCommands(m_doc).New();
 }
 
+// The file's size and times change with a save: the document tells, the information
+// block follows.
 void CTagmiraDlg::OnFileSave() {
-  InitCommands();
   if (m_pList) m_pList->EndValueEditor(true);
-  if (!m_pCommands->Commands().OverwriteSave()) return;
-  // The file's size and times changed with the save: the information block shows them.
-  ShowTableFile(m_table, Exif().GetFilePath(), Exif().IsBigEndian());
-  ShowInfoBlock();
+  CFileCommands(m_doc).OverwriteSave();
 }
 
 void CTagmiraDlg::OnFileSaveAs() {
-  InitCommands();
   if (m_pList) m_pList->EndValueEditor(true);
-  if (Exif().IsEmpty()) return;
-  wxFileName current(wxString::FromUTF8(Exif().GetFilePath()));
+  if (!m_doc.IsOpen()) return;
+  wxFileName current(wxString::FromUTF8(m_doc.GetPath()));
   // A new name is allowed (the usual sense of saving under another name); an existing
   // file is replaced only after the dialog has asked.
   wxFileDialog dlg(this, wxString::FromUTF8("名前を付けて保存"), current.GetPath(), current.GetFullName(),
@@ -181,24 +151,20 @@ void CTagmiraDlg::OnFileSaveAs() {
   // file of the completed name is asked here.
   const bool bCompleted = !chosen.HasExt();
   if (bCompleted) chosen.SetExt(wxS("jpg"));
-  if (!m_pCommands->Commands().SaveAs(chosen.GetFullPath().utf8_string(), bCompleted)) return;
-  // The file written holds every change, and the next save goes to it: the window shows
-  // that file, without a mark.
-  ShowTableFile(m_table, Exif().GetFilePath(), Exif().IsBigEndian());
-  ShowInfoBlock();
-  ClearModified();
+  // The file written holds every change, and the next save goes to it: the document
+  // names that file, without unsaved changes.
+  CFileCommands(m_doc).SaveAs(chosen.GetFullPath().utf8_string(), bCompleted);
 }
 
 void CTagmiraDlg::OnDeleteExif() {
-  InitCommands();
   // The value being typed is written first: answering No must not lose it.
   if (m_pList) m_pList->EndValueEditor(true);
-  m_pCommands->Commands().DeleteExif();
+  CFileCommands(m_doc).DeleteExif();
 }
 
 void CTagmiraDlg::OnShowMap() {
-  if (Exif().GetEntryCount(kIfdGps) == 0) return;
-  OpenInBrowser(MakeMapUrl(GetMapBaseUrl(), Exif().GetMapPosition()));
+  if (m_doc.Exif().GetEntryCount(kIfdGps) == 0) return;
+  OpenInBrowser(MakeMapUrl(GetMapBaseUrl(), m_doc.Exif().GetMapPosition()));
 }
 
 // The bundled help page, in the default browser.
@@ -214,11 +180,11 @@ void CTagmiraDlg::OnContextMenu(wxContextMenuEvent& event) {
   }
   if (m_pList) m_pList->EndValueEditor(true);
   wxMenu menu;
-  const bool bLoaded = !Exif().IsEmpty();
+  const bool bLoaded = m_doc.IsOpen();
   if (IsInsideWindow(m_pList, pt)) {
     if (GetRowCount() == 0) return;
     AppendItems(menu, kListPopup);
-    ListMenuState st = GetListMenuState(Exif(), static_cast<int>(m_pList->GetSelectedRows().size()));
+    ListMenuState st = GetListMenuState(m_doc.Exif(), static_cast<int>(m_pList->GetSelectedRows().size()));
     menu.Enable(ToToolkitId(kCmdAddGps), st.bAddGps);
     menu.Enable(ToToolkitId(kCmdShowMap), st.bShowMap);
     menu.Enable(ToToolkitId(kCmdCopySelection), st.bCopy);
@@ -228,4 +194,33 @@ void CTagmiraDlg::OnContextMenu(wxContextMenuEvent& event) {
       menu.Enable(ToToolkitId(id), bLoaded);
   }
   PopupMenu(&menu, ScreenToClient(pt) + wxPoint(5, 5));
+}
+
+void CTagmiraDlg::ShowListMenu(const wxPoint& ptScreen) {
+  wxContextMenuEvent menu(wxEVT_CONTEXT_MENU, m_pList->GetId(), ptScreen);
+  menu.SetEventObject(m_pList);
+  OnContextMenu(menu);
+}
+
+void CTagmiraDlg::RunGestureCommand(GestureAction action) {
+  switch (action) {
+    case GestureAction::kSelectAll: OnSelectAll(); break;
+    case GestureAction::kCopy: OnCopySelection(); break;
+    case GestureAction::kInvert: OnInvertSelection(); break;
+    case GestureAction::kNew: OnFileNew(); break;
+    case GestureAction::kMakerNote: OnMakerNote(); break;
+    case GestureAction::kBatch: OnBatch(); break;
+    case GestureAction::kSummary: OnSummary(); break;
+    case GestureAction::kAbout: OnAbout(); break;
+    case GestureAction::kSave: OnFileSave(); break;
+    case GestureAction::kClose: CloseWindow(true); break;
+    case GestureAction::kAddGps: OnAddGps(); break;
+    case GestureAction::kFileOutput: OnFileOutput(); break;
+    case GestureAction::kSettings: OnSettings(); break;
+    case GestureAction::kImageView: OnImageView(); break;
+    case GestureAction::kSaveAs: OnFileSaveAs(); break;
+    case GestureAction::kHelp: OnHelp(); break;
+    case GestureAction::kOpen: OnFileOpen(); break;
+    default: break;  // the scrolls are the list's own
+  }
 }

@@ -14,13 +14,14 @@
 #include "reports/file_out_dlg_wx.h"
 #include "mainwnd/about_dlg_wx.h"
 #include "mainwnd/file_list_dlg_wx.h"
+#include "mainwnd/main_table.h"
 #include "mainwnd/set_dlg_wx.h"
 #include "mainwnd/update_check.h"
 #include "summary/summary_dlg_wx.h"
 
 void CTagmiraDlg::OnMakerNote() {
   std::vector<uint8_t> bytes;
-  if (Exif().GetMakerNote(bytes) == 0) return;  // no maker note: nothing opens
+  if (m_doc.Exif().GetMakerNote(bytes) == 0) return;  // no maker note: nothing opens
   CMakerDlg dlg(this);
   dlg.m_aMakerNote = std::move(bytes);
   dlg.ShowModal();
@@ -40,7 +41,10 @@ void CTagmiraDlg::OnHistogram() {
   m_pPicture->Refresh();
 }
 void CTagmiraDlg::OnFileOutput() {
-  CFileOutDlg dlg(this, CShownImage{&m_table, Exif().GetFilePath()});
+  // The report of the shown photo is made of its rows as the list shows them.
+  CReportTable table;
+  FillShownTable(table, m_doc);
+  CFileOutDlg dlg(this, CShownImage{&table, m_doc.GetPath()});
   dlg.m_out.m_bImageLoaded = GetRowCount() > 0;
   dlg.ShowModal();
 }
@@ -70,7 +74,7 @@ void CTagmiraDlg::OnFileList() {
     m_pFileListDlg = nullptr;
     return;
   }
-  m_pFileListDlg = new CFileListDlg(this);
+  m_pFileListDlg = new CFileListDlg(this, *this);
   m_pFileListDlg->Show();
 }
 

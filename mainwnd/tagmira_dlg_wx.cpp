@@ -22,9 +22,9 @@
 #include "engine/exif.h"
 #include "imaging/my_image_wx.h"
 #include "mainwnd/file_commands.h"
+#include "mainwnd/ges_list_wx.h"
 #include "mainwnd/main_menu.h"
 #include "mainwnd/main_table.h"
-#include "platform/file_io.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ CLayoutRect DialogRect(wxWindow* pWnd, int x, int y, int w, int h) {
 
 }  // namespace
 
-CTagmiraDlg::CTagmiraDlg(CMyExif& exif) : wxFrame(nullptr, wxID_ANY, Wx(kCaption)), m_exif(exif) {
+CTagmiraDlg::CTagmiraDlg(CMyExif& exif) : wxFrame(nullptr, wxID_ANY, Wx(kCaption)), m_doc(exif) {
   CUiSwitches& sw = UiSwitches();
   sw.m_bToolTips = GetSettingInt(setting::kToolTips) != 0;
   sw.m_bGestures = GetSettingInt(setting::kGestures) != 0;
@@ -50,7 +50,9 @@ CTagmiraDlg::CTagmiraDlg(CMyExif& exif) : wxFrame(nullptr, wxID_ANY, Wx(kCaption
 
 CTagmiraDlg::~CTagmiraDlg() {
   SaveSettings();
-  ReleaseCommands();
+  m_doc.RemoveObserver(this);
+  // The list observes the document, which goes with this object: the children go first.
+  DestroyChildren();
   delete m_pPictureCache;
 }
 
@@ -59,7 +61,7 @@ void CTagmiraDlg::InitDialog(const std::vector<std::string>& args) {
   CreateMenus();
   CreateControls();
   CreateStatusBarAndButton();
-  InitCommands();
+  m_doc.AddObserver(this);  // after the list, which updates its rows first
   BindEvents();
   ApplyToolTipSwitch();
 
@@ -127,7 +129,7 @@ void CTagmiraDlg::CreateControls() {
   m_pInfoBox->SetMargins(5, -1);
   m_pInfoBox->SetToolTip(Wx(kInfoTip));
 
-  m_pList = new CGesList(this, m_pPanel, kIdTagList, ToWx(m_layout.m_rcList).GetPosition(),
+  m_pList = new CGesList(m_doc, *this, m_pPanel, kIdTagList, ToWx(m_layout.m_rcList).GetPosition(),
                          ToWx(m_layout.m_rcList).GetSize());
   m_pList->InsertColumn(0, Wx("TAG ID"), wxLIST_FORMAT_CENTRE, 70);
   m_pList->InsertColumn(1, Wx("タグ名称"), wxLIST_FORMAT_LEFT, 180);
@@ -195,7 +197,7 @@ void CTagmiraDlg::BindEvents() {
     for (int i = 0; i < kMainMenuBar[p].nItems; ++i) {
       int nId = kMainMenuBar[p].pItems[i].nId;
       if (NeedsLoadedFile(nId))
-        Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(!Exif().IsEmpty()); }, ToToolkitId(nId));
+        Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_doc.IsOpen()); }, ToToolkitId(nId));
     }
   }
   Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(m_pFileListDlg != nullptr); },
@@ -232,90 +234,57 @@ void CTagmiraDlg::OpenImageFile(const std::string& strPath) {
   // An editor still open belongs to the file being replaced: its rows are going, and
   // its value must not land in a row of the next file.
   if (m_pList) m_pList->EndValueEditor(false);
-  CMyExif& exif = Exif();
-  if (!exif.IsEmpty()) exif.Clear();
-  // Whatever the outcome, the changes of the file shown so far are gone with the model:
-  // the mark must not stay for a file nobody changed.
-  ClearModified();
+  CFileCommands(m_doc).Open(strPath);
+}
 
-  // A photo that may be read but not written (a read-only card, mode 444, another
-  // user's) is still shown; its save then says why it cannot write.
-  ImageLoadResult r = LoadImageTable(strPath, CMyFile::modeReadWrite, exif, m_table);
-  if (r == kImageCannotOpen) r = LoadImageTable(strPath, CMyFile::modeRead, exif, m_table);
-  if (r == kImageCannotOpen) {
-    ShowError("ファイルが開けません。\r\n\r\n" + strPath);
-    return;
-  }
-  m_pList->SetItemCount(0);
-  if (r != kImageLoaded) {
-    ShowError(r == kImageNotJpegOrTiff ? "JPEG/TIFFファイルではありません。" : "Exif情報がありません。");
-    // The picture of the previous file would otherwise stay beside an empty list.
-    m_Image.Destroy();
-    InvalidatePictureCache();
-    ShowInfoBlock();
+size_t CTagmiraDlg::GetRowCount() const { return ShownRowCount(m_doc); }
+
+void CTagmiraDlg::OnDocChanged(const CPhotoDocument& doc, unsigned nChanges) {
+  if (nChanges & kDocPhoto) LoadPicture();
+  if (nChanges & (kDocPhoto | kDocFile)) ShowInfoBlock();
+  if (nChanges & (kDocPhoto | kDocModified)) ShowCaption();
+  if (nChanges & (kDocPhoto | kDocRows)) {
     Refresh();
-    return;
+    // More rows than the list holds: the first ones are shown, the rest is said.
+    if (doc.Rows().size() > ShownRowCount(doc)) ShowError("引数が正しくありません。");
   }
+}
 
+// The only place the picture is turned: refills after an edit keep it as it is. A JPEG
+// is decoded reduced for the picture box and turned small; a view that needs the whole
+// picture decodes it then. Other files go through the toolkit, full size.
+void CTagmiraDlg::LoadPicture() {
   m_Image.Destroy();
-  FillTagList();
-
-  // The only place the picture is turned: refills after an edit keep it as it is. A
-  // JPEG is decoded reduced for the picture box and turned small; a view that needs
-  // the whole picture decodes it then. Other files go through the toolkit, full size.
-  const wxSize szBox = m_pPicture->GetClientSize();
-  if (!m_Image.LoadJpeg(strPath, static_cast<unsigned>(m_nOrientation), szBox.x, szBox.y)) {
-    LoadMyImageFile(m_Image, strPath);
-    if (m_nOrientation > 1) m_Image.ApplyOrientation(static_cast<unsigned>(m_nOrientation));
+  if (m_doc.IsOpen()) {
+    const wxSize szBox = m_pPicture->GetClientSize();
+    const unsigned nOrientation = static_cast<unsigned>(m_doc.GetOrientation());
+    if (!m_Image.LoadJpeg(m_doc.GetPath(), nOrientation, szBox.x, szBox.y)) {
+      LoadMyImageFile(m_Image, m_doc.GetPath());
+      if (nOrientation > 1) m_Image.ApplyOrientation(nOrientation);
+    }
   }
   InvalidatePictureCache();
   m_pPicture->Refresh();
 }
 
-void CTagmiraDlg::FillTagList() {
-  bool bAllRows = FillMainTable(m_table, Exif());
-  m_pList->SetItemCount(static_cast<long>(m_table.GetRowCount()));
-  m_pList->Refresh();
-  m_nOrientation = Exif().GetOrientation();
-  ShowInfoBlock();
-  Refresh();
-  // More rows than the table holds: the first ones are shown, the rest is said.
-  if (!bAllRows) ShowError("引数が正しくありません。");
-}
-
-void CTagmiraDlg::ClearView() {
-  m_pList->SetItemCount(0);
-  m_Image.Destroy();
-  InvalidatePictureCache();
-  if (!Exif().IsEmpty()) Exif().Clear();
-  m_table.ClearRows();
-  m_table.m_strInfo.clear();
-  m_table.m_strImagePath.clear();
-  for (std::string& s : m_table.m_strFileAttr) s.clear();
-  ShowInfoBlock();
-  Refresh();
-}
-
-void CTagmiraDlg::ShowInfoBlock() { m_pInfoBox->ChangeValue(WxLines(m_table.m_strInfo)); }
+void CTagmiraDlg::ShowInfoBlock() { m_pInfoBox->ChangeValue(WxLines(ShownInfoBlock(m_doc))); }
 
 void CTagmiraDlg::HandleDroppedFiles(const std::vector<std::string>& files) {
   if (files.size() == 1 && AskBeforeReplacing()) OpenImageFile(files[0]);
 }
 
-void CTagmiraDlg::OnFileListOpen(const std::string& strPath) {
-  if (AskBeforeReplacing()) OpenImageFile(std::string(strPath));
+void CTagmiraDlg::OpenFromFileList(const std::string& strPath) {
+  if (AskBeforeReplacing()) OpenImageFile(strPath);
 }
 
-void CTagmiraDlg::OnFileListClose() {
+void CTagmiraDlg::FileListClosed() {
   if (m_pFileListDlg) m_pFileListDlg->Destroy();
   m_pFileListDlg = nullptr;
 }
 
 // ---- caption and status bar ----
 
-void CTagmiraDlg::SetModified() { SetTitle(Wx(MarkCaptionModified(Utf8(GetTitle())))); }
-void CTagmiraDlg::ClearModified() { SetTitle(Wx(kCaption)); }
-bool CTagmiraDlg::IsModified() const { return IsCaptionModified(Utf8(GetTitle())); }
+void CTagmiraDlg::ShowCaption() { SetTitle(Wx(m_doc.IsModified() ? std::string(kCaption) + "*" : kCaption)); }
 
 void CTagmiraDlg::SetGestureStatus(const std::string& strArrows, const std::string& strAction) {
   m_pStatusBar->SetStatusText(Wx(strArrows), 1);
@@ -445,8 +414,7 @@ void CTagmiraDlg::SaveSettings() {
     m_pFileListDlg->Destroy();
     m_pFileListDlg = nullptr;
   }
-  CMyExif& exif = Exif();
-  if (!exif.IsEmpty()) exif.Clear();
+  if (m_doc.IsOpen()) m_doc.Close();
   const CUiSwitches& sw = UiSwitches();
   WriteSetting(setting::kGestures, sw.m_bGestures ? 1 : 0);
   WriteSetting(setting::kToolTips, sw.m_bToolTips ? 1 : 0);

@@ -3,8 +3,9 @@
 //
 // Where the pieces live:
 //   tagmira_dlg_wx.cpp           the window itself: start-up and shut-down settings,
-//                                OpenImageFile, FillTagList, painting, layout, status bar,
-//                                drop, close check, the menu bar and its enabling rules
+//                                OpenImageFile, following the document, painting, layout,
+//                                status bar, drop, close check, the menu bar and its
+//                                enabling rules
 //   tagmira_dlg_commands_wx.cpp  the file and list commands (new, open, save, save as,
 //                                delete Exif, add GPS, select/invert/copy, map, help) and
 //                                the context menus. The open command (file chooser) lives there.
@@ -13,6 +14,10 @@
 //                                file list, about, web site)
 //   ges_list_wx.cpp              the tag list (CGesList); its value editors are in
 //                                ges_list_edit_wx.cpp
+//
+// The open photo is the document's (document/photo_document.h): the window observes it
+// and shows what it holds; the list, its editors, its gestures and the file list talk
+// to the document or to the small host interfaces the window implements.
 #pragma once
 
 #include <string>
@@ -20,10 +25,12 @@
 
 #include <wx/frame.h>
 
+#include "document/photo_document.h"
 #include "imaging/my_image.h"
+#include "mainwnd/file_list_host_wx.h"
 #include "mainwnd/ges_list_wx.h"
 #include "mainwnd/main_layout.h"
-#include "reports/report_table.h"
+#include "mainwnd/tag_list_host_wx.h"
 
 class wxButton;
 class wxPanel;
@@ -31,7 +38,6 @@ class wxStaticBox;
 class wxStatusBar;
 class wxTextCtrl;
 class CMyExif;
-struct CDlgCommandState;  // defined by tagmira_dlg_commands_wx.cpp
 
 // Control and command ids of the main window.
 enum MainWindowId {
@@ -42,9 +48,9 @@ enum MainWindowId {
   kIdExitButton = 1085,
 };
 
-class CTagmiraDlg : public wxFrame {
+class CTagmiraDlg : public wxFrame, public CDocObserver, public CTagListHost, public CFileListHost {
  public:
-  // The window shows exif, the model the application owns. Reads "ch_tip"/"ch_ges"
+  // The window shows a document over exif, the model the application owns. Reads "ch_tip"/"ch_ges"
   // into the switches.
   explicit CTagmiraDlg(CMyExif& exif);
   ~CTagmiraDlg() override;
@@ -54,23 +60,20 @@ class CTagmiraDlg : public wxFrame {
   // args: the command line (args[0] the program); exactly one argument opens it.
   void InitDialog(const std::vector<std::string>& args);
 
-  // Loads the file into the model, the picture, the information block and the list.
+  // Opens the file in the document (saying why when it cannot); the window follows.
   void OpenImageFile(const std::string& strPath);
-  // Rebuilds the row tables from the model and refreshes the list; keeps the picture.
-  void FillTagList();
-  // Empties the list, the picture, the model and the information block (the new
-  // command); the caption stays.
-  void ClearView();
+  // The document changed: list, caption, information block and picture follow.
+  void OnDocChanged(const CPhotoDocument& doc, unsigned nChanges) override;
 
   // Gesture feedback in panes 1 and 2.
-  void SetGestureStatus(const std::string& strArrows, const std::string& strAction);
+  void SetGestureStatus(const std::string& strArrows, const std::string& strAction) override;
+  void RunGestureCommand(GestureAction action) override;
+  void ShowListMenu(const wxPoint& ptScreen) override;
   // Pane 0 text.
   void SetPromptText(const std::string& strText);
 
-  // The modified marker is the caption's trailing "*".
-  void SetModified();        // caption without trailing "*" plus one "*"
-  void ClearModified();      // caption back to "Tagmira"
-  bool IsModified() const;   // the caption contains "*"
+  // Unsaved changes show as a "*" after the caption.
+  bool IsModified() const { return m_doc.IsModified(); }
 
   // Before anything replaces the shown file: an open editor's value is written, then
   // unsaved changes are asked about (Yes saves, No drops them, Cancel stays). True when
@@ -80,8 +83,8 @@ class CTagmiraDlg : public wxFrame {
   void HandleDroppedFiles(const std::vector<std::string>& files);
   // The file list window asks to open a path (after the unsaved-changes question) /
   // tells that it closed itself.
-  void OnFileListOpen(const std::string& strPath);
-  void OnFileListClose();
+  void OpenFromFileList(const std::string& strPath) override;
+  void FileListClosed() override;
 
   // Closing: with bCheck the modified check runs first (Yes saves, No closes, Cancel
   // stays). Returns true when the window is going away.
@@ -92,9 +95,10 @@ class CTagmiraDlg : public wxFrame {
   // Applies m_bToolTips of the application to the window's tool tips.
   void ApplyToolTipSwitch();
 
-  CMyExif& Exif() { return m_exif; }
-  const CReportTable& GetTable() const { return m_table; }
-  size_t GetRowCount() const { return m_table.GetRowCount(); }
+  CPhotoDocument& Document() { return m_doc; }
+  CMyExif& Exif() { return m_doc.RenderModel(); }
+  // The rows the list shows.
+  size_t GetRowCount() const;
 
   // ---- the commands (tagmira_dlg_commands_wx.cpp) ----
   void OnSelectAll();
@@ -110,10 +114,6 @@ class CTagmiraDlg : public wxFrame {
   void OnHelp();
   // A right click on the window (list or elsewhere): the context menus.
   void OnContextMenu(wxContextMenuEvent& event);
-  // Set-up and release of the commands' own state (m_pCommands).
-  void InitCommands();
-  void ReleaseCommands();
-  CDlgCommandState* m_pCommands = nullptr;
 
   // ---- the commands that open other windows (tagmira_dlg_dialogs_wx.cpp) ----
   void OnMakerNote();
@@ -127,10 +127,7 @@ class CTagmiraDlg : public wxFrame {
   void OnFileList();
   void OnWebSite();  // the web-site item of the window menu
 
-  // The tables as the report table has them: entry rows carry their IFD index.
-  CReportTable m_table;
   CMyImage m_Image;           // the picture, already turned upright
-  int m_nOrientation = 1;     // orientation of the loaded file
   wxWindow* m_pFileListDlg = nullptr;  // the modeless file list window, or null
   CGesList* m_pList = nullptr;
   wxStatusBar* m_pStatusBar = nullptr;
@@ -139,7 +136,9 @@ class CTagmiraDlg : public wxFrame {
   wxWindow* m_pPicture = nullptr;
 
  private:
-  CMyExif& m_exif;
+  CPhotoDocument m_doc;
+  void ShowCaption();
+  void LoadPicture();
   void CreateMenus();
   void CreateControls();
   void CreateStatusBarAndButton();

@@ -1,5 +1,5 @@
-// The file commands and the editor's commit against real files in a temporary folder,
-// with the questions answered by the test.
+// The file commands and the editor's commit over the photo document, against real
+// files in a temporary folder, with the questions answered by the test.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -11,7 +11,6 @@
 #include "platform/message_box.h"
 #include "engine/exif.h"
 #include "mainwnd/file_commands.h"
-#include "mainwnd/tag_edit.h"
 #include "tests/exif_builder.h"
 #include "tests/test_util.h"
 
@@ -32,29 +31,6 @@ int Answer(const std::string& text, const std::string& caption, int style) {
   return a;
 }
 
-class CFakeView : public CMainWindowView {
- public:
-  explicit CFakeView(CMyExif& exif) : m_exif(exif) { FillTagList(); }
-  int GetRowCount() override { return m_nRows; }
-  std::string GetCaption() override { return m_strCaption; }
-  void SetCaption(const std::string& s) override { m_strCaption = s; }
-  void FillTagList() override {
-    m_nRows = 0;
-    for (int i = 0; i < kIfdCount; ++i)
-      if (int n = m_exif.GetEntryCount(i)) m_nRows += n + 1;
-    ++m_nFills;
-  }
-  void ScrollToLastRow() override { m_nScrolledTo = m_nRows - 1; }
-  void ClearView() override { m_nRows = 0; ++m_nClears; }
-
-  CMyExif& m_exif;
-  int m_nRows = 0;
-  int m_nFills = 0;
-  int m_nClears = 0;
-  int m_nScrolledTo = -1;
-  std::string m_strCaption = "Tagmira*";
-};
-
 class FileCommandsTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -62,22 +38,23 @@ class FileCommandsTest : public testing::Test {
     g_answers.clear();
     SetMessageHook(Answer);
     CExifBuilder b(/*bigEndian=*/true);
-    b.Ifd(kIfd0).Ascii(0x010F, "OldMaker").Short(0x0128, 2);
+    b.Ifd(kIfd0).Ascii(0x010F, "OldMaker").Short(0x0128, 2).Rational(0x011A, {{72, 1}});
     b.Ifd(kIfdExif).Ascii(0x9003, "2012:05:01 12:34:56");
     b.Ifd(kIfdInterop).Ascii(0x0001, "R98").Raw(0x0002, kTypeUndefined, 4, "0100");
     m_strOriginal = MakeJpeg(b.Block());
     m_strPath = m_dir.File("photo.jpg");
     WriteBytes(m_strPath, m_strOriginal);
-    ASSERT_EQ(m_exif.LoadFile(m_strPath), 0);
+    ASSERT_TRUE(m_doc.Open(m_strPath).Ok());
   }
   void TearDown() override { SetMessageHook(nullptr); }
 
-  // Changes Make in the model through the editor's commit.
+  // Changes Make (the 0th IFD's first entry) through the editor's commit.
   void EditMake(const std::string& s) {
     EditorResult in;
     in.strText = s;
-    ASSERT_TRUE(CommitEditorValue(m_exif, kIfd0, 0x010F, in));
+    ASSERT_TRUE(Commands().Edit(kIfd0, 0, in));
   }
+  CFileCommands Commands() { return CFileCommands(m_doc); }
   static std::string MakeOf(const std::string& path) {
     CMyExif e;
     EXPECT_EQ(e.LoadFile(path), 0);
@@ -86,28 +63,29 @@ class FileCommandsTest : public testing::Test {
 
   CTempDir m_dir;
   std::string m_strPath, m_strOriginal;
-  CMyExif m_exif;
+  CPhotoDocument m_doc;
 };
 
 TEST_F(FileCommandsTest, CommitWritesEachKindAndRefusesWhatItMust) {
   EditMake("abc");
-  EXPECT_EQ(m_exif.GetTagValueText(kIfd0, 0x010F), "abc");
+  EXPECT_EQ(m_doc.RenderModel().GetTagValueText(kIfd0, 0x010F), "abc");
   EditorResult in;
   in.nChoice = 1;
-  ASSERT_TRUE(CommitEditorValue(m_exif, kIfd0, 0x0128, in));
-  EXPECT_EQ(m_exif.GetTagValueText(kIfd0, 0x0128), "dot/cm(センチメートル)");
+  ASSERT_TRUE(Commands().Edit(kIfd0, 1, in));
+  EXPECT_EQ(m_doc.RenderModel().GetTagValueText(kIfd0, 0x0128), "dot/cm(センチメートル)");
+  EXPECT_TRUE(m_doc.IsModified());
   EXPECT_TRUE(g_shown.empty());
 
   // The Interoperability 0x0002 is UNDEFINED; the latitude editor writes RATIONALs.
   in.strText = "35度";
-  EXPECT_FALSE(CommitEditorValue(m_exif, kIfdInterop, 0x0002, in));
-  // A tag that is not in that IFD is not added.
+  EXPECT_FALSE(Commands().Edit(kIfdInterop, 1, in));
+  // No such entry.
   in.strText = "Me";
-  EXPECT_FALSE(CommitEditorValue(m_exif, kIfd0, 0x013B, in));
+  EXPECT_FALSE(Commands().Edit(kIfd0, 9, in));
   // An empty IFD.
-  EXPECT_FALSE(CommitEditorValue(m_exif, kIfdGps, 0x0002, in));
+  EXPECT_FALSE(Commands().Edit(kIfdGps, 0, in));
   in.strText = "70000";
-  EXPECT_FALSE(CommitEditorValue(m_exif, kIfd0, 0x011A, in));
+  EXPECT_FALSE(Commands().Edit(kIfd0, 2, in));
   ASSERT_EQ(g_shown.size(), 4u);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(g_shown[i].text, "項目を変更できませんでした。");
@@ -116,27 +94,49 @@ TEST_F(FileCommandsTest, CommitWritesEachKindAndRefusesWhatItMust) {
   }
   EXPECT_EQ(g_shown[3].text, "数値が異常です。");
   EXPECT_EQ(g_shown[3].caption, "エラー");
-  EXPECT_EQ(m_exif.GetTagValueText(kIfdInterop, 0x0002), "0100");
+  EXPECT_EQ(m_doc.RenderModel().GetTagValueText(kIfdInterop, 0x0002), "0100");
+  EXPECT_EQ(m_doc.RenderModel().GetTagValueText(kIfd0, 0x011A), "72");
+}
+
+// Each way a photo fails to open has its own words; nothing is asked.
+TEST_F(FileCommandsTest, OpenSaysWhyNot) {
+  WriteBytes(m_dir.File("plain.jpg"), MakeJpegWithoutExif());
+  WriteBytes(m_dir.File("text.jpg"), "not a photo");
+  const struct {
+    std::string path, text;
+  } cases[] = {
+      {m_dir.File("missing.jpg"), "ファイルが開けません。\r\n\r\n" + m_dir.File("missing.jpg")},
+      {m_dir.File("text.jpg"), "JPEG/TIFFファイルではありません。"},
+      {m_dir.File("plain.jpg"), "Exif情報がありません。"},
+  };
+  for (const auto& c : cases) {
+    g_shown.clear();
+    EXPECT_FALSE(Commands().Open(c.path));
+    ASSERT_EQ(g_shown.size(), 1u) << c.path;
+    EXPECT_EQ(g_shown[0].text, c.text);
+    EXPECT_EQ(g_shown[0].caption, "エラー");
+  }
+  g_shown.clear();
+  EXPECT_TRUE(Commands().Open(m_strPath));
+  EXPECT_TRUE(g_shown.empty());
 }
 
 TEST_F(FileCommandsTest, OverwriteSaveWithBackupNumbersTheCopies) {
-  CFakeView view(m_exif);
   const char* kNames[] = {"photo.jpg.bak", "photo.jpg.bak(1)", "photo.jpg.bak(2)"};
   std::string before = m_strOriginal;
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(kNames[i]);
-    view.m_strCaption = "Tagmira*";
     EditMake("Maker" + std::to_string(i));
     g_shown.clear();
     g_answers = {kIdYes};
-    ASSERT_TRUE(CFileCommands(m_exif, view).OverwriteSave());
+    ASSERT_TRUE(Commands().OverwriteSave());
     ASSERT_EQ(g_shown.size(), 2u);
     EXPECT_EQ(g_shown[0].text, kSaveQuestionText);
     EXPECT_EQ(g_shown[0].caption, "確認");
     EXPECT_EQ(g_shown[0].style, kMbYesNoCancel | kMbIconQuestion);
     EXPECT_EQ(g_shown[1].text, "上書き保存しました。");
     EXPECT_EQ(g_shown[1].caption, "完了");
-    EXPECT_EQ(view.m_strCaption, "Tagmira");
+    EXPECT_FALSE(m_doc.IsModified());
     // The backup is the file as it was on disk before this save.
     EXPECT_EQ(ReadBytes(m_dir.File(kNames[i])), before);
     EXPECT_EQ(MakeOf(m_strPath), "Maker" + std::to_string(i));
@@ -145,16 +145,15 @@ TEST_F(FileCommandsTest, OverwriteSaveWithBackupNumbersTheCopies) {
 }
 
 TEST_F(FileCommandsTest, OverwriteSaveAnswers) {
-  CFakeView view(m_exif);
   EditMake("NoBackup");
   g_answers = {kIdCancel};
-  EXPECT_FALSE(CFileCommands(m_exif, view).OverwriteSave());
+  EXPECT_FALSE(Commands().OverwriteSave());
   EXPECT_EQ(ReadBytes(m_strPath), m_strOriginal);
   EXPECT_EQ(g_shown.size(), 1u);
-  EXPECT_EQ(view.m_strCaption, "Tagmira*");
+  EXPECT_TRUE(m_doc.IsModified());
 
   g_answers = {kIdNo};
-  EXPECT_TRUE(CFileCommands(m_exif, view).OverwriteSave());
+  EXPECT_TRUE(Commands().OverwriteSave());
   EXPECT_EQ(MakeOf(m_strPath), "NoBackup");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir.Path()), {}), 1);
 }
@@ -166,49 +165,48 @@ TEST_F(FileCommandsTest, OverwriteSaveFailures) {
   std::string tiffPath = m_dir.File("scan.tif");
   std::string tiff = MakeTiff(b.Block(), kMinTiffBlock);
   WriteBytes(tiffPath, tiff);
-  CMyExif t;
-  ASSERT_EQ(t.LoadFile(tiffPath), 0);
-  CFakeView view(t);
+  CPhotoDocument t;
+  ASSERT_TRUE(t.Open(tiffPath).Ok());
+  ASSERT_TRUE(t.Edit(kIfd0, 0, EditorResult{"Changed"}).Ok());
   g_answers = {kIdNo};
-  EXPECT_FALSE(CFileCommands(t, view).OverwriteSave());
+  EXPECT_FALSE(CFileCommands(t).OverwriteSave());
   ASSERT_EQ(g_shown.size(), 2u);
   EXPECT_EQ(g_shown[1].text, "書き込みエラー\r\n\r\nExif情報を書き込めるJPEGファイルではありません。");
   EXPECT_EQ(g_shown[1].caption, "エラー");
-  EXPECT_EQ(view.m_strCaption, "Tagmira*");
+  EXPECT_TRUE(t.IsModified());
   EXPECT_EQ(ReadBytes(tiffPath), tiff);
 
   // No backup can be made of a file that went away after it was loaded: nothing is
   // saved (the file is not brought back by the save either).
-  CFakeView v2(m_exif);
   EditMake("Unsaved");
   std::filesystem::rename(m_strPath, m_dir.File("moved.jpg"));
   g_shown.clear();
   g_answers = {kIdYes};
-  EXPECT_FALSE(CFileCommands(m_exif, v2).OverwriteSave());
+  EXPECT_FALSE(Commands().OverwriteSave());
   ASSERT_EQ(g_shown.size(), 2u);
   EXPECT_EQ(g_shown[1].text, "バックアップが作成出来ません。\r\n\r\nファイルが見つかりません。");
   EXPECT_EQ(g_shown[1].caption, "エラー");
   EXPECT_FALSE(std::filesystem::exists(m_strPath));
   EXPECT_FALSE(std::filesystem::exists(m_strPath + ".bak"));
+  EXPECT_TRUE(m_doc.IsModified());
 }
 
 TEST_F(FileCommandsTest, SaveAs) {
   EditMake("Copied");
   std::string other = m_dir.File("other.jpg");
-  ASSERT_TRUE(CFileCommands(m_exif, *std::make_unique<CFakeView>(m_exif)).SaveAs(other));
+  ASSERT_TRUE(Commands().SaveAs(other));
   EXPECT_EQ(MakeOf(other), "Copied");
   EXPECT_EQ(ReadBytes(m_strPath), m_strOriginal);
-  EXPECT_EQ(m_exif.GetFilePath(), other);
+  EXPECT_EQ(m_doc.GetPath(), other);
   EXPECT_TRUE(g_shown.empty());
 
   // The open file under another spelling is saved in place.
   EditMake("InPlace");
-  CFakeView view(m_exif);
-  ASSERT_TRUE(CFileCommands(m_exif, view).SaveAs(m_dir.Path() + "/./other.jpg"));
+  ASSERT_TRUE(Commands().SaveAs(m_dir.Path() + "/./other.jpg"));
   EXPECT_EQ(MakeOf(other), "InPlace");
-  EXPECT_EQ(view.m_strCaption, "Tagmira*");  // save as leaves the caption alone
+  EXPECT_FALSE(m_doc.IsModified());  // the file written holds every change
 
-  EXPECT_FALSE(CFileCommands(m_exif, view).SaveAs(m_dir.File("no/such/folder/x.jpg")));
+  EXPECT_FALSE(Commands().SaveAs(m_dir.File("no/such/folder/x.jpg")));
   ASSERT_EQ(g_shown.size(), 1u);
   EXPECT_EQ(g_shown[0].text, "書き込みエラー\r\n\r\nフォルダが見つかりません。");
 }
@@ -217,107 +215,99 @@ TEST_F(FileCommandsTest, SaveAs) {
 // exists: it is replaced only when the user says so.
 TEST_F(FileCommandsTest, SaveAsAsksBeforeReplacingACompletedName) {
   EditMake("New");
-  CFakeView view(m_exif);
   std::string other = m_dir.File("other.jpg");
   const std::string kOther = "other file";
   WriteBytes(other, kOther);
   g_answers = {kIdNo};
-  EXPECT_FALSE(CFileCommands(m_exif, view).SaveAs(other, true));
+  EXPECT_FALSE(Commands().SaveAs(other, true));
   ASSERT_EQ(g_shown.size(), 1u);
   EXPECT_EQ(g_shown[0].text, "「other.jpg」は既に存在します。\r\n置き換えますか？");
   EXPECT_EQ(g_shown[0].caption, "確認");
   EXPECT_EQ(g_shown[0].style, kMbYesNo | kMbIconQuestion);
   EXPECT_EQ(ReadBytes(other), kOther);
-  EXPECT_EQ(m_exif.GetFilePath(), m_strPath);
+  EXPECT_EQ(m_doc.GetPath(), m_strPath);
 
   g_answers = {kIdYes};
-  ASSERT_TRUE(CFileCommands(m_exif, view).SaveAs(other, true));
+  ASSERT_TRUE(Commands().SaveAs(other, true));
   EXPECT_EQ(MakeOf(other), "New");
   // A new name and the open file itself need no question.
   g_shown.clear();
-  ASSERT_TRUE(CFileCommands(m_exif, view).SaveAs(m_dir.File("third.jpg"), true));
-  ASSERT_TRUE(CFileCommands(m_exif, view).SaveAs(m_exif.GetFilePath(), true));
+  ASSERT_TRUE(Commands().SaveAs(m_dir.File("third.jpg"), true));
+  ASSERT_TRUE(Commands().SaveAs(m_doc.GetPath(), true));
   EXPECT_TRUE(g_shown.empty());
 }
 
 TEST_F(FileCommandsTest, DeleteExif) {
-  CFakeView view(m_exif);
   g_answers = {kIdNo};
-  CFileCommands(m_exif, view).DeleteExif();
+  Commands().DeleteExif();
   EXPECT_EQ(ReadBytes(m_strPath), m_strOriginal);
-  EXPECT_FALSE(m_exif.IsEmpty());
+  EXPECT_TRUE(m_doc.IsOpen());
   ASSERT_EQ(g_shown.size(), 1u);
   EXPECT_EQ(g_shown[0].text, kDeleteExifQuestionText);
   EXPECT_EQ(g_shown[0].style, kMbYesNo | kMbIconQuestion);
 
   g_answers = {kIdYes};
-  CFileCommands(m_exif, view).DeleteExif();
+  Commands().DeleteExif();
   std::string after = ReadBytes(m_strPath);
   EXPECT_EQ(CMyExif::FindExifSegment(reinterpret_cast<const uint8_t*>(after.data()), after.size()), -1);
   // Everything but the segment stays byte for byte (MakeJpeg puts it right after SOI).
   size_t segLen = 2 + ((static_cast<uint8_t>(m_strOriginal[4]) << 8) | static_cast<uint8_t>(m_strOriginal[5]));
   EXPECT_EQ(after, m_strOriginal.substr(0, 2) + m_strOriginal.substr(2 + segLen));
-  EXPECT_TRUE(m_exif.IsEmpty());
-  EXPECT_EQ(view.m_nRows, 0);
-  EXPECT_EQ(view.m_nClears, 1);
-  EXPECT_EQ(view.m_strCaption, "Tagmira");  // the file is written: nothing is unsaved
+  EXPECT_FALSE(m_doc.IsOpen());
+  EXPECT_TRUE(m_doc.Rows().empty());
+  EXPECT_FALSE(m_doc.IsModified());  // the file is written: nothing is unsaved
 }
 
 TEST_F(FileCommandsTest, AddGps) {
-  CFakeView view(m_exif);
-  view.m_strCaption = "Tagmira";
-  int rowsBefore = view.m_nRows;
-  ASSERT_TRUE(CFileCommands(m_exif, view).AddGps());
-  EXPECT_EQ(view.m_nRows, rowsBefore + 9);  // heading, seven entries, the 0th IFD's pointer
-  EXPECT_EQ(view.m_nScrolledTo, view.m_nRows - 1);
-  EXPECT_EQ(view.m_strCaption, "Tagmira*");
+  const size_t nRowsBefore = m_doc.Rows().size();
+  ASSERT_TRUE(Commands().AddGps());
+  EXPECT_EQ(m_doc.Rows().size(), nRowsBefore + 9);  // heading, seven entries, the 0th IFD's pointer
+  EXPECT_TRUE(m_doc.IsModified());
   ASSERT_EQ(g_shown.size(), 1u);
   EXPECT_EQ(g_shown[0].text, "GPS情報を追加しました。");
   EXPECT_EQ(g_shown[0].caption, "完了");
   EXPECT_EQ(g_shown[0].style, kMbOk | kMbIconInfo);
 
-  EXPECT_FALSE(CFileCommands(m_exif, view).AddGps());
+  EXPECT_FALSE(Commands().AddGps());
   ASSERT_EQ(g_shown.size(), 2u);
   EXPECT_EQ(g_shown[1].text, "GPS情報を追加出来ませんでした。");
   EXPECT_EQ(g_shown[1].caption, "エラー");
 }
 
 TEST_F(FileCommandsTest, NewClearsOnlyWhenThereAreRows) {
-  CFakeView view(m_exif);
-  CFileCommands(m_exif, view).New();
-  EXPECT_TRUE(m_exif.IsEmpty());
-  EXPECT_EQ(view.m_nClears, 1);
-  CFileCommands(m_exif, view).New();
-  EXPECT_EQ(view.m_nClears, 1);
-  EXPECT_EQ(view.m_strCaption, "Tagmira");  // an empty window has nothing unsaved
+  EditMake("Dropped");
+  Commands().New();
+  EXPECT_FALSE(m_doc.IsOpen());
+  EXPECT_FALSE(m_doc.IsModified());  // an empty window has nothing unsaved
+  EXPECT_EQ(MakeOf(m_strPath), "OldMaker");
+  Commands().New();
+  EXPECT_FALSE(m_doc.IsOpen());
 }
 
 // Before another file replaces the shown one: the question only with unsaved changes;
 // Yes saves (and goes on only when the file was written), No goes on, Cancel stays.
 TEST_F(FileCommandsTest, ConfirmReplaceAsksAboutUnsavedChanges) {
   struct Case {
-    const char* caption;
+    bool bModified;
     std::deque<int> answers;
     bool bGoOn;
     size_t nBoxes;
     bool bSaved;
   } cases[] = {
-      {"Tagmira", {}, true, 0, false},
-      {"Tagmira*", {kIdNo}, true, 1, false},
-      {"Tagmira*", {kIdCancel}, false, 1, false},
-      {"Tagmira*", {kIdYes, kIdNo}, true, 3, true},       // saved without a backup: "saved" box
-      {"Tagmira*", {kIdYes, kIdCancel}, false, 2, false},  // the save was called off
+      {false, {}, true, 0, false},
+      {true, {kIdNo}, true, 1, false},
+      {true, {kIdCancel}, false, 1, false},
+      {true, {kIdYes, kIdNo}, true, 3, true},       // saved without a backup: "saved" box
+      {true, {kIdYes, kIdCancel}, false, 2, false},  // the save was called off
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.caption << " " << c.answers.size() << " answers");
+    SCOPED_TRACE(testing::Message() << c.bModified << " " << c.answers.size() << " answers");
     WriteBytes(m_strPath, m_strOriginal);
-    ASSERT_EQ(m_exif.LoadFile(m_strPath), 0);
-    EditMake("NewMaker");
-    CFakeView view(m_exif);
-    view.m_strCaption = c.caption;
+    ASSERT_TRUE(m_doc.Open(m_strPath).Ok());
+    if (c.bModified) EditMake("NewMaker");
     g_shown.clear();
     g_answers = c.answers;
-    EXPECT_EQ(CFileCommands(m_exif, view).ConfirmReplace(), c.bGoOn);
+    EXPECT_EQ(Commands().ConfirmReplace(), c.bGoOn);
     ASSERT_EQ(g_shown.size(), c.nBoxes);
     if (c.nBoxes > 0) {
       EXPECT_EQ(g_shown[0].text, kUnsavedQuestionText);
@@ -325,7 +315,7 @@ TEST_F(FileCommandsTest, ConfirmReplaceAsksAboutUnsavedChanges) {
       EXPECT_EQ(g_shown[0].style, kMbYesNoCancel | kMbIconQuestion);
     }
     EXPECT_EQ(MakeOf(m_strPath), c.bSaved ? "NewMaker" : "OldMaker");
-    EXPECT_EQ(view.m_strCaption, c.bSaved ? "Tagmira" : c.caption);
+    EXPECT_EQ(m_doc.IsModified(), c.bModified && !c.bSaved);
   }
 }
 
@@ -352,12 +342,11 @@ TEST_F(FileCommandsTest, SaveFailureSaysWhy) {
     pid_t pid = fork();
     if (pid == 0) {
       if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
-      CMyExif exif;
-      if (exif.LoadFile(path) != 0) _exit(3);
-      CFakeView view(exif);
+      CPhotoDocument doc;
+      if (!doc.Open(path).Ok()) _exit(3);
       g_shown.clear();
       g_answers = {kIdNo};
-      const bool bSaved = CFileCommands(exif, view).OverwriteSave();
+      const bool bSaved = CFileCommands(doc).OverwriteSave();
       _exit(!bSaved && g_shown.size() == 2 && g_shown[1].text == c.text ? 0 : 1);
     }
     int st = 0;

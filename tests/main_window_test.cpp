@@ -1,5 +1,5 @@
-// The main window's logic without a display: its row tables, cell texts, modified
-// marker, menu prompts and ids, layout on resize and the stored window placement.
+// The main window's logic without a display: the shown photo's table, cell texts,
+// menu prompts and ids, layout on resize and the stored window placement.
 #include <gtest/gtest.h>
 
 #include "platform/settings.h"
@@ -8,30 +8,33 @@
 #include "mainwnd/main_layout.h"
 #include "mainwnd/main_menu.h"
 #include "mainwnd/main_table.h"
+#include "document/photo_document.h"
+#include "platform/str_format.h"
 #include "platform/picker_date.h"
 #include "tests/exif_builder.h"
 #include "tests/test_util.h"
 
 namespace {
 
-CMyExif LoadBuilt(const CExifBuilder& b) {
-  CMyExif exif;
-  std::string jpeg = MakeJpeg(b.Block());
-  EXPECT_EQ(exif.LoadBuffer(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size(), "t.jpg"), 0);
-  return exif;
+// A document over the photo built from b, in dir.
+void OpenBuilt(CPhotoDocument& doc, const CTempDir& dir, const CExifBuilder& b) {
+  WriteBytes(dir.File("t.jpg"), MakeJpeg(b.Block()));
+  ASSERT_TRUE(doc.Open(dir.File("t.jpg")).Ok());
 }
 
 }  // namespace
 
 // Headings only for IFDs with entries, entry rows carry their IFD index, ids as 0x%04X.
 TEST(MainTable, RowsOfEachIfd) {
+  CTempDir dir;
   CExifBuilder b(true);
   b.Ifd(kIfd0).Ascii(0x010F, "Canon").Short(0x0112, 6);
   b.Ifd(kIfdExif).Rational(0x829A, {{1, 250}});
   b.Ifd(kIfdGps).Bytes(0x0000, kTypeByte, std::string("\2\2\0\0", 4));
-  CMyExif exif = LoadBuilt(b);
+  CPhotoDocument doc;
+  OpenBuilt(doc, dir, b);
   CReportTable t;
-  ASSERT_TRUE(FillMainTable(t, exif));
+  ASSERT_TRUE(FillShownTable(t, doc));
   // 0th: heading, 0x010F, 0x0112, 0x8769, 0x8825; Exif: heading, 0x829A; GPS: heading, 0x0000.
   EXPECT_EQ(t.m_aRowKind, (std::vector<unsigned>{100, 0, 0, 0, 0, 100, 1, 100, 4}));
   EXPECT_EQ(t.m_aColText[0], (std::vector<std::string>{"0th IFD", "0x010F", "0x0112", "0x8769", "0x8825",
@@ -41,39 +44,50 @@ TEST(MainTable, RowsOfEachIfd) {
   EXPECT_EQ(t.m_aColText[1][1], "画像入力機器のメーカー名");
   EXPECT_EQ(t.m_aColText[2][1], "Canon");
   EXPECT_EQ(t.m_aColText[1][5], "1項目");
-  // The fill recorded the orientation the window turns the picture by.
-  EXPECT_EQ(exif.GetOrientation(), 6);
+  // The orientation the window turns the picture by.
+  EXPECT_EQ(doc.GetOrientation(), 6);
+  // The table is the one a report of the file makes, the information block included.
+  CReportTable want;
+  ASSERT_TRUE(want.LoadTargetFile(true, dir.File("t.jpg")));
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(t.m_aColText[c], want.m_aColText[c]);
+  EXPECT_EQ(t.m_strInfo + "\r\n", want.m_strInfo);
+  EXPECT_EQ(ShownInfoBlock(doc), t.m_strInfo);
+  EXPECT_EQ(t.m_strImagePath, dir.File("t.jpg"));
+  EXPECT_EQ(t.m_strFileAttr[4], "ビッグエンディアン");
 
-  // A refill from a smaller model replaces every row.
+  // Another photo replaces every row; none leaves an empty table.
   CExifBuilder small;
   small.Ifd(kIfd0);
   for (int i = 0; i < 12; ++i) small.Short(static_cast<uint16_t>(0x0100 + i), 1);
-  CMyExif exif2 = LoadBuilt(small);
-  ASSERT_TRUE(FillMainTable(t, exif2));
+  OpenBuilt(doc, dir, small);
+  ASSERT_TRUE(FillShownTable(t, doc));
   ASSERT_EQ(t.GetRowCount(), 13u);
-  EXPECT_EQ(t.m_aColText[0][0], "0th IFD");
   EXPECT_EQ(t.m_aColText[1][0], "12項目");
   for (size_t i = 1; i < 13; ++i) EXPECT_EQ(t.m_aRowKind[i], 0u);
   for (auto& col : t.m_aColText) EXPECT_EQ(col.size(), 13u);
+  doc.Close();
+  ASSERT_TRUE(FillShownTable(t, doc));
+  EXPECT_EQ(t.GetRowCount(), 0u);
+  EXPECT_EQ(t.m_strInfo, "");
+  EXPECT_EQ(ShownInfoBlock(doc), "");
 }
 
 TEST(MainTable, MoreThan200RowsAreCutAndSaidSo) {
+  CTempDir dir;
   CExifBuilder b;
   b.Ifd(kIfd0);
   for (int i = 0; i < 150; ++i) b.Short(static_cast<uint16_t>(0x1000 + i), 1);
   b.Ifd(kIfdExif);
   for (int i = 0; i < 48; ++i) b.Short(static_cast<uint16_t>(0x2000 + i), 1);
   // 0th: 1 + 151 (with the Exif pointer), Exif: 1 + 48 = 201 rows.
-  CMyExif exif = LoadBuilt(b);
-  EXPECT_EQ(CountModelRows(exif), 201u);
+  CPhotoDocument doc;
+  OpenBuilt(doc, dir, b);
+  EXPECT_EQ(doc.Rows().size(), 201u);
+  EXPECT_EQ(ShownRowCount(doc), 200u);
   CReportTable t;
-  EXPECT_FALSE(FillMainTable(t, exif));
+  EXPECT_FALSE(FillShownTable(t, doc));
   EXPECT_EQ(t.GetRowCount(), 200u);
   EXPECT_EQ(t.m_aColText[0][199], "0x202E");
-
-  CMyExif empty;
-  EXPECT_TRUE(FillMainTable(t, empty));
-  EXPECT_EQ(t.GetRowCount(), 0u);
 }
 
 TEST(MainTable, CellTextIsCutToTheListBuffer) {
@@ -95,15 +109,6 @@ TEST(MainTable, CellTextIsCutToTheListBuffer) {
   for (const Case& t : cases) EXPECT_EQ(CutToBuffer(t.text, t.nBuffer), t.want) << t.text << " " << t.nBuffer;
   std::string longValue(300, 'x');
   EXPECT_EQ(CutToBuffer(longValue, kListTextBuffer).size(), kListTextBuffer - 1);
-}
-
-TEST(MainTable, ModifiedMarker) {
-  EXPECT_EQ(MarkCaptionModified("Tagmira"), "Tagmira*");
-  EXPECT_EQ(MarkCaptionModified("Tagmira*"), "Tagmira*");
-  EXPECT_EQ(MarkCaptionModified("Tagmira***"), "Tagmira*");
-  EXPECT_FALSE(IsCaptionModified("Tagmira"));
-  EXPECT_TRUE(IsCaptionModified("Tagmira*"));
-  EXPECT_TRUE(IsCaptionModified("Tag*mira"));
 }
 
 // A line break in a value is shown as one mark, so the value keeps to its row.
@@ -130,24 +135,20 @@ TEST(MainTable, LineBreaksShowAsAMark) {
 }
 
 // After a save under another name the information block names the new file.
-TEST(MainTable, ShowTableFileNamesTheSavedFile) {
+TEST(MainTable, InfoBlockNamesTheSavedFile) {
   CTempDir dir;
+  CExifBuilder b(true);
+  b.Ifd(kIfd0).Ascii(0x010F, "Canon");
+  CPhotoDocument doc;
+  OpenBuilt(doc, dir, b);
   const std::string path = dir.File("copy.jpg");
-  WriteBytes(path, std::string(1234, 'x'));
-  CReportTable t;
-  t.m_aRowKind = {kRowHeading};
-  t.m_strInfo = "\r\nファイル名 : \t/old/photo.jpg";
-  ASSERT_TRUE(ShowTableFile(t, path, true));
-  EXPECT_EQ(t.m_strImagePath, path);
-  EXPECT_EQ(t.m_strInfo.find("/old/"), std::string::npos);
-  EXPECT_EQ(t.m_strInfo.rfind("\r\nファイル名 : \t" + path + "\r\nファイルサイズ : \t1,234 バイト", 0), 0u);
-  EXPECT_EQ(t.m_strFileAttr[4], "ビッグエンディアン");
-  EXPECT_EQ(t.GetRowCount(), 1u);
-  EXPECT_FALSE(ShowTableFile(t, dir.File("missing.jpg"), true));
-  EXPECT_EQ(t.m_strImagePath, path);
+  ASSERT_TRUE(doc.SaveAs(path).Ok());
+  const std::string info = ShownInfoBlock(doc);
+  EXPECT_EQ(info.find(dir.File("t.jpg")), std::string::npos);
+  const std::string size = FormatFileSize(std::filesystem::file_size(path));
+  EXPECT_EQ(info.rfind("\r\nファイル名 : \t" + path + "\r\nファイルサイズ : \t" + size + " バイト", 0), 0u);
 }
 
-// The picker's date text: year/month/day whatever the locale.
 TEST(PickerDate, YearMonthDay) {
   EXPECT_EQ(FormatPickerDate({2008, 11, 1}), "2008/11/01");
   EXPECT_EQ(FormatPickerDate({1965, 2, 3}), "1965/02/03");

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "mainwnd/tag_edit.h"
 #include "engine/edit_rules.h"
 
 namespace {
@@ -213,13 +212,7 @@ TEST(TagEditTest, DateEditorStartsWithTheParsedMoment) {
   EXPECT_TRUE(bError);
 }
 
-TEST(TagEditTest, RowTagIdAndDecimals) {
-  EXPECT_EQ(RowTagId("0x010F"), 0x010F);
-  EXPECT_EQ(RowTagId("0x9C9B"), 0x9C9B);
-  EXPECT_EQ(RowTagId("0xa210"), 0xA210);
-  for (const char* heading : {"0th IFD", "Exif IFD", "1st IFD", "互換性IFD", "GPS IFD", "", "0"})
-    EXPECT_EQ(RowTagId(heading), 0) << heading;
-
+TEST(TagEditTest, Decimals) {
   struct Case {
     const char* text;
     int64_t v;

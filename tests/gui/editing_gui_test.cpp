@@ -74,14 +74,14 @@ class EditingTest : public testing::Test {
 
   // Row of a tag id in an IFD, -1 when absent.
   long Row(int nIfd, const char* pszId) {
-    const CReportTable& t = m_pDlg->m_table;
-    for (size_t i = 0; i < t.GetRowCount(); ++i)
-      if (t.m_aRowKind[i] == static_cast<unsigned>(nIfd) && t.m_aColText[0][i] == pszId) return static_cast<long>(i);
+    const std::vector<CTableRow>& rows = m_pDlg->Document().Rows();
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (!rows[i].IsHeading() && rows[i].nIfd == nIfd && rows[i].aText[0] == pszId) return static_cast<long>(i);
     return -1;
   }
   std::string Value(long nRow) {
     EXPECT_GE(nRow, 0);
-    return nRow >= 0 ? m_pDlg->m_table.m_aColText[2][nRow] : std::string();
+    return nRow >= 0 ? m_pDlg->Document().Rows()[nRow].aText[2] : std::string();
   }
   // Shows a copy of another corpus photo instead.
   void OpenCopyOf(const char* pszName) {
@@ -519,7 +519,7 @@ TEST_F(EditingTest, AddGpsShowsTheLastRowsAndDeleteExifEmptiesTheList) {
   EXPECT_EQ(Utf8(m_pDlg->GetTitle()), "Tagmira*");
   long n = m_pList->GetItemCount();
   EXPECT_EQ(n, nBefore + 9);
-  EXPECT_EQ(m_pDlg->m_table.m_aColText[0][n - 8], "GPS IFD");
+  EXPECT_EQ(m_pDlg->Document().Rows()[n - 8].aText[0], "GPS IFD");
   PumpEvents(100);
   EXPECT_GE(m_pList->GetTopItem() + m_pList->GetCountPerPage(), n - 1);
   wxRect rc;
@@ -561,9 +561,9 @@ TEST_F(EditingTest, CopyOfTwoRowsAndSelectionCommands) {
   m_pList->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
   m_pDlg->OnCopySelection();
   EXPECT_TRUE(Messages().empty());
-  const CReportTable& t = m_pDlg->m_table;
-  std::string want = t.m_aColText[0][1] + "\t" + t.m_aColText[1][1] + "\t" + t.m_aColText[2][1] + "\r\n" +
-                     t.m_aColText[0][2] + "\t" + t.m_aColText[1][2] + "\t" + t.m_aColText[2][2];
+  const std::vector<CTableRow>& t = m_pDlg->Document().Rows();
+  std::string want = t[1].aText[0] + "\t" + t[1].aText[1] + "\t" + t[1].aText[2] + "\r\n" + t[2].aText[0] + "\t" +
+                     t[2].aText[1] + "\t" + t[2].aText[2];
   EXPECT_EQ(want.substr(0, 7), "0x010F\t");
   ASSERT_TRUE(wxTheClipboard->Open());
   wxTextDataObject data;

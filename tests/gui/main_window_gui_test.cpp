@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include <wx/button.h>
@@ -22,6 +23,7 @@
 #include "imaging/my_image_wx.h"
 #include "mainwnd/main_menu.h"
 #include "mainwnd/tagmira_dlg_wx.h"
+#include "mainwnd/main_table.h"
 #include "reports/report_table.h"
 #include "tests/exif_builder.h"
 #include "tests/gui/gui_test_util.h"
@@ -84,6 +86,27 @@ class MainWindowTest : public testing::Test {
     EXPECT_FALSE(wxTopLevelWindows.Find(pDlg));
   }
   std::string Cell(long nRow, int nCol) { return Utf8(m_pDlg->m_pList->GetItemText(nRow, nCol)); }
+  // The value column of the rows the window shows.
+  std::vector<std::string> Values() {
+    std::vector<std::string> v;
+    for (const CTableRow& r : m_pDlg->Document().Rows()) v.push_back(r.aText[2]);
+    return v;
+  }
+  // Unsaved changes in the window: an Artist added to the shown photo's model, or to a
+  // small built photo opened first when nothing is shown.
+  void MakeModified() {
+    CPhotoDocument& doc = m_pDlg->Document();
+    if (!doc.IsOpen()) {
+      CExifBuilder b;
+      b.Ifd(kIfd0).Ascii(0x010F, "Maker");
+      WriteBytes(m_dir.File("built.jpg"), MakeJpeg(b.Block()));
+      ASSERT_TRUE(doc.Open(m_dir.File("built.jpg")).Ok());
+    }
+    EditedValue v;
+    v.info = EXIFINFO{0x013B, kTypeAscii, 2, 0};
+    std::memcpy(&v.info.dwValue, "x", 2);
+    ASSERT_TRUE(doc.SetValue(kIfd0, v, true).Ok());
+  }
 
   CTempDir m_dir;
   CTagmiraDlg* m_pDlg = nullptr;
@@ -122,7 +145,7 @@ TEST_F(MainWindowTest, OpensTheFileNamedOnTheCommandLine) {
       EXPECT_EQ(pAttr->GetBackgroundColour(), wxColour(50, 150, 100));
     } else {
       EXPECT_FALSE(pAttr) << i;
-      EXPECT_EQ(m_pDlg->m_table.m_aRowKind[i] < 5, true);
+      EXPECT_EQ(m_pDlg->Document().Rows()[i].nIfd < 5, true);
     }
   }
   EXPECT_GE(nHeadings, 3);
@@ -132,7 +155,7 @@ TEST_F(MainWindowTest, OpensTheFileNamedOnTheCommandLine) {
 
   // The information block, without the report's final line break, and its tool tip.
   std::string info = want.m_strInfo.substr(0, want.m_strInfo.size() - 2);
-  EXPECT_EQ(m_pDlg->m_table.m_strInfo, info);
+  EXPECT_EQ(ShownInfoBlock(m_pDlg->Document()), info);
   EXPECT_EQ(Utf8(m_pDlg->m_pInfoBox->GetValue()), Utf8(WxLines(info)));
   EXPECT_NE(info.find("\r\nファイル名 : \t" + path + "\r\nファイルサイズ : \t"), std::string::npos);
   EXPECT_NE(info.find("\r\nバイトオーダー : \tリトルエンディアン"), std::string::npos);
@@ -177,7 +200,7 @@ TEST_F(MainWindowTest, OrientationPhotosAreShownUpright) {
       std::string name = std::string("orientation/") + kind + "_" + std::to_string(n) + ".jpg";
       SCOPED_TRACE(name);
       m_pDlg->OpenImageFile(Corpus(name));
-      EXPECT_EQ(m_pDlg->m_nOrientation, n);
+      EXPECT_EQ(m_pDlg->Document().GetOrientation(), n);
       CMyImage& shown = m_pDlg->m_Image;
       ASSERT_EQ(shown.GetWidth(), uprightSmall.GetWidth());
       ASSERT_EQ(shown.GetHeight(), uprightSmall.GetHeight());
@@ -192,7 +215,10 @@ TEST_F(MainWindowTest, OrientationPhotosAreShownUpright) {
   m_pDlg->OpenImageFile(Corpus("orientation/portrait_6.jpg"));
   int w = m_pDlg->m_Image.GetWidth(), h = m_pDlg->m_Image.GetHeight();
   EXPECT_LT(w, h);
-  m_pDlg->FillTagList();
+  EditedValue artist;
+  artist.info = EXIFINFO{0x013B, kTypeAscii, 2, 0};
+  std::memcpy(&artist.info.dwValue, "x", 2);
+  ASSERT_TRUE(m_pDlg->Document().SetValue(kIfd0, artist, true).Ok());
   EXPECT_EQ(m_pDlg->m_Image.GetWidth(), w);
   EXPECT_EQ(m_pDlg->m_Image.GetHeight(), h);
   EXPECT_TRUE(Messages().empty());
@@ -204,12 +230,12 @@ TEST_F(MainWindowTest, SecondFileOrDropReplacesEverything) {
   std::string first = TestPhoto("Canon_40D.jpg"), second = TestPhoto("DSCN0010.jpg"),
               third = TestPhoto("Nikon_D70.jpg");
   Start({"tagmira", first});
-  m_pDlg->SetModified();
+  MakeModified();
   m_pDlg->OpenImageFile(second);
   CReportTable want;
   ASSERT_TRUE(want.LoadTargetFile(true, second));
   ASSERT_EQ(m_pDlg->m_pList->GetItemCount(), static_cast<int>(want.GetRowCount()));
-  EXPECT_EQ(m_pDlg->m_table.m_aColText[2], want.m_aColText[2]);
+  EXPECT_EQ(Values(), want.m_aColText[2]);
   EXPECT_NE(Utf8(m_pDlg->m_pInfoBox->GetValue()).find(second), std::string::npos);
   EXPECT_EQ(Cell(m_pDlg->m_pList->GetItemCount() - 1, 0).substr(0, 2), "0x");
   EXPECT_EQ(Utf8(m_pDlg->GetTitle()), "Tagmira");  // the new file has no unsaved changes
@@ -229,7 +255,7 @@ TEST_F(MainWindowTest, SecondFileOrDropReplacesEverything) {
   pDrop->OnDropFiles(5, 5, one);
   PumpEvents(50);
   ASSERT_TRUE(want.LoadTargetFile(true, third));
-  EXPECT_EQ(m_pDlg->m_table.m_aColText[2], want.m_aColText[2]);
+  EXPECT_EQ(Values(), want.m_aColText[2]);
   EXPECT_NE(Utf8(m_pDlg->m_pInfoBox->GetValue()).find(third), std::string::npos);
   EXPECT_EQ(Utf8(m_pDlg->m_pInfoBox->GetValue()).find(second), std::string::npos);
   CMyImage thirdPicture;
@@ -239,7 +265,7 @@ TEST_F(MainWindowTest, SecondFileOrDropReplacesEverything) {
 }
 
 // The three load failures give their messages; the first two leave the window empty,
-// a file that cannot be opened leaves the previous file shown.
+// a file that cannot be opened leaves the previous file shown, its model included.
 TEST_F(MainWindowTest, LoadFailuresGiveTheirMessages) {
   std::string photo = TestPhoto("Canon_40D.jpg");
   std::string text = m_dir.File("notes.jpg");
@@ -269,7 +295,7 @@ TEST_F(MainWindowTest, LoadFailuresGiveTheirMessages) {
     EXPECT_EQ(Messages()[0].strText, t.message);
     EXPECT_EQ(Messages()[0].strCaption, "エラー");
     EXPECT_EQ(Messages()[0].nStyle, kMbOk | kMbIconError);
-    EXPECT_TRUE(wxGetApp().m_exif.IsEmpty());
+    EXPECT_EQ(wxGetApp().m_exif.IsEmpty(), t.bEmptyAfter);
     EXPECT_EQ(m_pDlg->m_pList->GetItemCount() == 0, t.bEmptyAfter);
     EXPECT_EQ(m_pDlg->m_pInfoBox->GetValue().empty(), t.bEmptyAfter);
     EXPECT_EQ(m_pDlg->m_Image.IsNull(), t.bEmptyAfter);
@@ -311,8 +337,7 @@ TEST_F(MainWindowTest, LoadFailuresGiveTheirMessages) {
 // back by the next window.
 TEST_F(MainWindowTest, CloseCheckAndSettingsSurviveARestart) {
   Start();
-  m_pDlg->SetModified();
-  m_pDlg->SetModified();
+  MakeModified();
   EXPECT_EQ(Utf8(m_pDlg->GetTitle()), "Tagmira*");
   EXPECT_TRUE(m_pDlg->IsModified());
 
@@ -365,7 +390,7 @@ TEST_F(MainWindowTest, CloseCheckAndSettingsSurviveARestart) {
 // Keys from the keyboard: Enter is swallowed; Escape closes, asking first when modified.
 TEST_F(MainWindowTest, EnterIsSwallowedEscapeAsksBeforeDroppingChanges) {
   Start();
-  m_pDlg->SetModified();
+  MakeModified();
   m_pDlg->Raise();
   m_pDlg->m_pList->SetFocus();
   wxUIActionSimulator sim;
@@ -432,7 +457,7 @@ TEST_F(MainWindowTest, MenusPromptsAndStatusBar) {
     m_pDlg->OpenImageFile(TestPhoto("Canon_40D.jpg"));
     EXPECT_TRUE(enabled(kCmdFileSave));
     EXPECT_TRUE(enabled(kCmdImageView));
-    m_pDlg->ClearView();
+    m_pDlg->Document().Close();
     EXPECT_FALSE(enabled(kCmdFileSaveAs));
     EXPECT_EQ(m_pDlg->m_pList->GetItemCount(), 0);
   }
