@@ -176,15 +176,15 @@ TEST_F(FileCommandsTest, OverwriteSaveFailures) {
   EXPECT_TRUE(t.IsModified());
   EXPECT_EQ(ReadBytes(tiffPath), tiff);
 
-  // No backup can be made of a file that went away after it was loaded: nothing is
-  // saved (the file is not brought back by the save either).
+  // A file that went away after it was loaded is neither backed up nor brought back
+  // by the save.
   EditMake("Unsaved");
   std::filesystem::rename(m_strPath, m_dir.File("moved.jpg"));
   g_shown.clear();
   g_answers = {kIdYes};
   EXPECT_FALSE(Commands().OverwriteSave());
   ASSERT_EQ(g_shown.size(), 2u);
-  EXPECT_EQ(g_shown[1].text, "バックアップが作成出来ません。\r\n\r\nファイルが見つかりません。");
+  EXPECT_EQ(g_shown[1].text, "書き込みエラー\r\n\r\nファイルが見つかりません。");
   EXPECT_EQ(g_shown[1].caption, "エラー");
   EXPECT_FALSE(std::filesystem::exists(m_strPath));
   EXPECT_FALSE(std::filesystem::exists(m_strPath + ".bak"));
