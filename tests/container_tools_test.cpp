@@ -11,25 +11,9 @@
 
 #include "engine/exif.h"
 #include "tests/test_util.h"
+#include "tests/tool_run.h"
 
 namespace {
-
-bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
-
-int RunQuiet(const std::string& cmd) { return std::system(("(" + cmd + ") >/dev/null 2>&1").c_str()); }
-
-std::string Output(const std::string& cmd) {
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof(buf), p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
-
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
 // "IFD0 0x010f" lines of the entries of the model, pointer tags and the maker note left
 // out (exiftool shows those as the directories they lead to).
