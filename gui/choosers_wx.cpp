@@ -17,6 +17,7 @@ const char* const kJpegFileFilter = "JPEGファイル (*.jpg, *.jpeg)|*.jpg;*.jp
 namespace {
 
 const char* const kTemplateFilter = "HTMLファイル (*.htm, *.html)|*.htm;*.html;*.HTM;*.HTML";
+const char* const kTrackFilter = "GPXファイル (*.gpx)|*.gpx;*.GPX;*.Gpx";
 
 ChooserHook g_hook = nullptr;
 
@@ -43,6 +44,10 @@ void SetChooserHook(ChooserHook hook) { g_hook = hook; }
 
 std::string ChooseJpegFile(wxWindow* pParent, const std::string& strTitle, const std::string& strStart) {
   return OpenOneFile(pParent, ChooserKind::kJpegFile, strTitle, kJpegFileFilter, strStart);
+}
+
+std::string ChooseTrackFile(wxWindow* pParent, const std::string& strStart) {
+  return OpenOneFile(pParent, ChooserKind::kTrackFile, "GPSログを開く", kTrackFilter, strStart);
 }
 
 std::string ChooseTemplateFile(wxWindow* pParent) {

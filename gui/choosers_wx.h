@@ -13,7 +13,7 @@ class wxWindow;
 // The JPEG filter of the open and save choosers ("JPEGファイル (*.jpg, *.jpeg)").
 extern const char* const kJpegFileFilter;
 
-enum class ChooserKind { kJpegFile, kFolder, kTemplateFile, kSaveFile };
+enum class ChooserKind { kJpegFile, kFolder, kTemplateFile, kSaveFile, kTrackFile };
 
 // What a chooser was asked: its kind, its title, the folder or file it starts at, and
 // for the save chooser the filter ("name|pattern") and the default extension.
@@ -37,6 +37,8 @@ std::string ChooseJpegFile(wxWindow* pParent, const std::string& strTitle = "開
 // chooser offers no button that makes a folder.
 std::string ChooseFolder(wxWindow* pParent, const std::string& strTitle, const std::string& strStart,
                          bool bNewFolderButton = true);
+// Open one existing GPX track ("GPXファイル (*.gpx)"), starting at strStart's folder.
+std::string ChooseTrackFile(wxWindow* pParent, const std::string& strStart = std::string());
 // Open one existing HTML file ("HTMLファイル (*.htm, *.html)").
 std::string ChooseTemplateFile(wxWindow* pParent);
 // A file to save into, with the filter name and pattern and the default extension.

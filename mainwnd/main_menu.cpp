@@ -33,6 +33,7 @@ const MenuItemRow kToolItems[] = {
     {kCmdFileOutput, "ファイル出力(&F)..."},
     {kCmdBatch, "バッチ処理(&B)..."},
     {kCmdSummary, "まとめ出力(&C)..."},
+    {kCmdGeotag, "GPSログ(&G)..."},
 };
 
 // Our desktops give the window no menu of its own: its web-site item ends the help
@@ -64,6 +65,7 @@ const PromptRow kPrompts[] = {
     {kCmdSettings, "各種設定します\n詳細設定"},
     {kCmdAbout, "バージョン情報を見ます\nバージョン情報"},
     {kCmdSummary, "ひとつのファイルへ出力します\nまとめ出力"},
+    {kCmdGeotag, "GPSログから写真に位置を付けます\nGPSログ"},
     {kCmdFileList, "ファイル一覧ダイアログを表示させます\nファイル一覧"},
     {kCmdHelp, "コンパイル済みヘルプファイルを見ます\nヘルプ"},
 };

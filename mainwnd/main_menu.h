@@ -28,6 +28,7 @@ enum MainCommandId {
   kCmdSummary = 32793,
   kCmdFileList = 32794,
   kCmdShowMap = 32795,
+  kCmdGeotag = 32796,
   kCmdHelp = 57670,
 };
 

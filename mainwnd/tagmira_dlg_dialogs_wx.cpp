@@ -8,6 +8,7 @@
 #include "gui/browser_open_wx.h"
 #include "batch/bat_dlg_wx.h"
 #include "engine/exif.h"
+#include "geotag/geo_dlg_wx.h"
 #include "imaging/hist_dlg_wx.h"
 #include "imaging/view_dlg_wx.h"
 #include "makernote/maker_dlg_wx.h"
@@ -65,6 +66,10 @@ void CTagmiraDlg::OnAbout() {
 // The summary dialog runs without a parent, as a window of its own.
 void CTagmiraDlg::OnSummary() {
   CSummaryDlg dlg(nullptr);
+  dlg.ShowModal();
+}
+void CTagmiraDlg::OnGeotag() {
+  CGeoDlg dlg(this);
   dlg.ShowModal();
 }
 // Shows the file list window, or closes it when it is open.

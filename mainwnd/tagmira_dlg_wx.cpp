@@ -183,6 +183,7 @@ void CTagmiraDlg::BindEvents() {
       {kCmdFileOutput, &CTagmiraDlg::OnFileOutput}, {kCmdBatch, &CTagmiraDlg::OnBatch},
       {kCmdSettings, &CTagmiraDlg::OnSettings},     {kCmdAbout, &CTagmiraDlg::OnAbout},
       {kCmdSummary, &CTagmiraDlg::OnSummary},       {kCmdFileList, &CTagmiraDlg::OnFileList},
+      {kCmdGeotag, &CTagmiraDlg::OnGeotag},
       {kCmdShowMap, &CTagmiraDlg::OnShowMap},       {kCmdHelp, &CTagmiraDlg::OnHelp},
       {kCmdSysAbout, &CTagmiraDlg::OnAbout},        {kCmdSysWebSite, &CTagmiraDlg::OnWebSite},
   };

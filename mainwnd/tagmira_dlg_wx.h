@@ -124,6 +124,7 @@ class CTagmiraDlg : public wxFrame, public CDocObserver, public CTagListHost, pu
   void OnSettings();
   void OnAbout();
   void OnSummary();
+  void OnGeotag();
   void OnFileList();
   void OnWebSite();  // the web-site item of the window menu
 

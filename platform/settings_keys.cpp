@@ -14,6 +14,8 @@ constexpr const CSettingKey* kAll[] = {
     &kOutFolder,   &kOutTemplate,  &kSumSubFolder,  &kSumChecked,   &kSumCount,     &kSumItem,
     &kListPlacement, &kListCount,  &kListItem,      &kBatShot,      &kBatChanged,   &kBatDigitized,
     &kBatSubFolder, &kBatAddMissing, &kBatFolder,
+    &kGeoTrack,    &kGeoFolder,    &kGeoSubFolder,  &kGeoOverwrite, &kGeoZone,      &kGeoClock,
+    &kGeoMaxGap,
 };
 
 }  // namespace

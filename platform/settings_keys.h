@@ -60,6 +60,14 @@ inline constexpr CSettingKey kBatSubFolder{"バッチ", "サブフォルダ", Se
 inline constexpr CSettingKey kBatAddMissing{"バッチ", "追加", SettingKind::kInt, 1};
 // The user's home folder stands for the drive root the settings of other systems name.
 inline constexpr CSettingKey kBatFolder{"バッチ", "フォルダ名", SettingKind::kString, 0, "~"};
+// "GPSログ": the GPS log window
+inline constexpr CSettingKey kGeoTrack{"GPSログ", "ログ", SettingKind::kString, 0, ""};
+inline constexpr CSettingKey kGeoFolder{"GPSログ", "フォルダ名", SettingKind::kString, 0, "~"};
+inline constexpr CSettingKey kGeoSubFolder{"GPSログ", "サブフォルダ", SettingKind::kInt, 0};
+inline constexpr CSettingKey kGeoOverwrite{"GPSログ", "上書き", SettingKind::kInt, 0};
+inline constexpr CSettingKey kGeoZone{"GPSログ", "時差", SettingKind::kString, 0, ""};
+inline constexpr CSettingKey kGeoClock{"GPSログ", "ずれ", SettingKind::kString, 0, "+00:00:00"};
+inline constexpr CSettingKey kGeoMaxGap{"GPSログ", "間隔", SettingKind::kInt, 300};
 }  // namespace setting
 
 // All rows above, in this order.

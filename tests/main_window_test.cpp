@@ -204,13 +204,13 @@ TEST(MainMenu, PromptsAndIds) {
       EXPECT_TRUE(nWx > 0 && nWx < 0x7FFF && (nWx < 4999 || nWx > 5999)) << nId;
       EXPECT_EQ(FromToolkitId(nWx), nId);
     }
-  EXPECT_EQ(nItems, 16);  // the 15 items of the bar and the web-site item of the window menu
+  EXPECT_EQ(nItems, 17);  // the 16 items of the bar and the web-site item of the window menu
   EXPECT_EQ(nAboutItems, 1);
   EXPECT_EQ(FromToolkitId(1085), 1085);  // the exit button keeps its id
 
   for (int nId : {kCmdFileNew, kCmdFileSave, kCmdFileSaveAs, kCmdImageView, kCmdHistogram, kCmdDeleteExif})
     EXPECT_TRUE(NeedsLoadedFile(nId)) << nId;
-  for (int nId : {kCmdFileOpen, kCmdExit, kCmdFileOutput, kCmdBatch, kCmdSummary, kCmdFileList, kCmdHelp})
+  for (int nId : {kCmdFileOpen, kCmdExit, kCmdFileOutput, kCmdBatch, kCmdSummary, kCmdGeotag, kCmdFileList, kCmdHelp})
     EXPECT_FALSE(NeedsLoadedFile(nId)) << nId;
 }
 

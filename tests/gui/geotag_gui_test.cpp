@@ -1,0 +1,139 @@
+// The GPS log window on the virtual display: its settings, the preview that lists each
+// photo's match before anything is written (and is taken back when an input changes),
+// the run that writes the positions, and a track it cannot read.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
+
+#include "engine/entry_replace.h"
+#include "engine/exif.h"
+#include "geotag/geo_dlg_wx.h"
+#include "gui/wx_text_wx.h"
+#include "platform/desktop_open.h"
+#include "platform/settings.h"
+#include "tests/exif_builder.h"
+#include "tests/gui/gui_test_util.h"
+#include "tests/test_util.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Photo(const char* shot) {
+  CExifBuilder b;
+  b.Ifd(kIfd0).Ascii(0x010F, "Maker");
+  b.Ifd(kIfdExif).Ascii(0x9003, shot).Ascii(0x9011, "+09:00");
+  return MakeJpeg(b.Block());
+}
+
+void Press(wxButton* p) {
+  wxCommandEvent e(wxEVT_BUTTON, p->GetId());
+  e.SetEventObject(p);
+  p->GetEventHandler()->ProcessEvent(e);
+}
+
+// A settings file of the test's own, the one before put back at the end.
+class CScopedSettings {
+ public:
+  CScopedSettings() : m_strBefore(GetProfilePath()) { SetProfilePath(m_dir.File("Tagmira.ini")); }
+  ~CScopedSettings() { SetProfilePath(m_strBefore); }
+
+ private:
+  CTempDir m_dir;
+  std::string m_strBefore;
+};
+
+std::string g_opened;
+bool RecordOpen(const std::string& s) {
+  g_opened = s;
+  return true;
+}
+
+}  // namespace
+
+TEST(GeoDlg, PreviewThenRun) {
+  CScopedSettings settings;
+  CTempDir dir;
+  fs::create_directory(dir.File("pics"));
+  WriteBytes(dir.File("pics/a.jpg"), Photo("2024:05:01 09:01:00"));
+  WriteBytes(dir.File("pics/b.jpg"), Photo("2024:05:01 11:00:00"));
+  WriteBytes(dir.File("track.gpx"),
+             "<gpx version=\"1.1\"><trk><trkseg>"
+             "<trkpt lat=\"35\" lon=\"139\"><ele>0</ele><time>2024-05-01T00:00:00Z</time></trkpt>"
+             "<trkpt lat=\"35.02\" lon=\"139.02\"><ele>20</ele><time>2024-05-01T00:02:00Z</time></trkpt>"
+             "</trkseg></trk></gpx>");
+  const std::string before = ReadBytes(dir.File("pics/a.jpg"));
+  WriteProfileString("GPSログ", "ログ", dir.File("track.gpx"));
+  WriteProfileString("GPSログ", "フォルダ名", dir.File("pics"));
+  WriteProfileString("GPSログ", "時差", "");
+  {
+    CGeoDlg dlg(nullptr);
+    dlg.Show();
+    PumpEvents(50);
+    EXPECT_EQ(Utf8(dlg.GetTitle()), "GPSログ");
+    EXPECT_EQ(Utf8(dlg.m_pTrack->GetValue()), dir.File("track.gpx"));
+    EXPECT_FALSE(dlg.m_pStart->IsEnabled());  // nothing previewed yet
+
+    Press(dlg.m_pPreview);
+    ASSERT_TRUE(dlg.HasPreview());
+    ASSERT_EQ(dlg.m_pList->GetItemCount(), 2);
+    EXPECT_EQ(ReadBytes(dir.File("pics/a.jpg")), before);  // the preview writes nothing
+    EXPECT_TRUE(dlg.m_pStart->IsEnabled());
+    // Walk order is the file system's: find each row by its file.
+    const long a = dlg.m_pList->FindItem(-1, Wx("a.jpg"));
+    const long b = dlg.m_pList->FindItem(-1, Wx("b.jpg"));
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    EXPECT_EQ(Utf8(dlg.m_pList->GetItemText(a, 1)), "2024:05:01 09:01:00");
+    EXPECT_EQ(Utf8(dlg.m_pList->GetItemText(a, 2)), "北緯 35.01000° 東経 139.01000° 高度 10.0 m");
+    EXPECT_EQ(Utf8(dlg.m_pList->GetItemText(b, 2)), "GPSログの終了より後です");
+    EXPECT_EQ(Utf8(dlg.m_pList->GetItemText(b, 3)), "");
+    // Activating a matched row opens its web map.
+    SetDesktopOpenHook(&RecordOpen);
+    wxListEvent activate(wxEVT_LIST_ITEM_ACTIVATED, dlg.m_pList->GetId());
+    activate.m_itemIndex = a;
+    dlg.m_pList->GetEventHandler()->ProcessEvent(activate);
+    SetDesktopOpenHook(nullptr);
+    EXPECT_EQ(g_opened, Utf8(dlg.m_pList->GetItemText(a, 3)));
+    EXPECT_NE(g_opened.find("35.010000,139.010000"), std::string::npos) << g_opened;
+
+    // A changed input takes the preview back.
+    dlg.m_pMaxGap->SetValue(Wx("30"));
+    EXPECT_FALSE(dlg.m_pStart->IsEnabled());
+    dlg.m_pMaxGap->SetValue(Wx("300"));
+    Press(dlg.m_pPreview);
+    Press(dlg.m_pStart);
+    EXPECT_EQ(dlg.m_nPlaced, 1);
+    EXPECT_NE(Utf8(dlg.m_edtLog->GetValue()).find("2 個中 1 個処理しました。"), std::string::npos);
+    EXPECT_FALSE(dlg.m_pStart->IsEnabled());  // a new preview before another run
+    dlg.m_pZone->SetValue(Wx("+07:00"));
+  }
+  CMyExif exif;
+  ASSERT_EQ(exif.LoadFile(dir.File("pics/a.jpg")), 0);
+  EXPECT_EQ(FindEntryText(exif, kIfdGps, 18), "WGS-84");
+  EXPECT_EQ(GetProfileString("GPSログ", "時差", ""), "+07:00");
+}
+
+TEST(GeoDlg, TrackItCannotReadIsSaid) {
+  CScopedSettings settings;
+  CTempDir dir;
+  WriteBytes(dir.File("bad.gpx"), "<gpx><trk>");
+  CGeoDlg dlg(nullptr);
+  dlg.m_pTrack->SetValue(Wx(dir.File("bad.gpx")));
+  dlg.m_pFolder->SetValue(Wx(dir.Path()));
+  ClearMessages();
+  Press(dlg.m_pPreview);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].strText.rfind("GPSログの形式が正しくありません", 0), 0u) << Messages()[0].strText;
+  EXPECT_FALSE(dlg.HasPreview());
+  dlg.m_pFolder->SetValue(Wx(dir.File("nowhere")));
+  ClearMessages();
+  Press(dlg.m_pPreview);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].strText, "フォルダがありません: " + dir.File("nowhere"));
+}
