@@ -72,7 +72,7 @@ bool CTagmiraApp::OnInit() {
   auto* pDlg = new CTagmiraDlg(m_exif);
   SetTopWindow(pDlg);
   pDlg->InitDialog(m_args);
-  pDlg->Show();
+  pDlg->ShowAtStart();
   return true;
 }
 

@@ -59,7 +59,8 @@ std::string ChooseFolder(wxWindow* pParent, const std::string& strTitle, const s
   if (g_hook) return g_hook({ChooserKind::kFolder, strTitle, strStart, std::string(), std::string()});
   std::error_code ec;
   const bool bStart = !strStart.empty() && std::filesystem::is_directory(strStart, ec);
-  const long nStyle = bNewFolderButton ? wxDD_DEFAULT_STYLE : (wxDD_DEFAULT_STYLE & ~wxDD_NEW_DIR_BUTTON);
+  // The toolkit offers its make-folder button unless the folder must exist already.
+  const long nStyle = bNewFolderButton ? wxDD_DEFAULT_STYLE : (wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
   wxDirDialog dlg(pParent, Wx(strTitle), bStart ? Wx(strStart) : wxString(), nStyle);
   if (dlg.ShowModal() != wxID_OK) return std::string();
   return Utf8(dlg.GetPath());

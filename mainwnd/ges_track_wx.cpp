@@ -43,7 +43,10 @@ void CGesTracker::OnRightDown(wxMouseEvent& event) {
   m_bSwallowRightUp = false;
   m_bPressMenu = false;
   if (!UiSwitches().m_bGestures || m_list.IsValueEditorOpen() || m_rec.IsActive() || m_list.GetItemCount() == 0) {
-    event.Skip();  // the list's own right click: it selects the row, the menu follows
+    // The list's own right click, whose menu follows: it acts on the clicked row, which
+    // the toolkit's list does not select itself. A row of the selection keeps it.
+    if (!UiSwitches().m_bGestures && !m_list.IsValueEditorOpen()) SelectRowAt(event.GetPosition());
+    event.Skip();
     return;
   }
   const wxPoint pt = wxGetMousePosition();
@@ -51,6 +54,16 @@ void CGesTracker::OnRightDown(wxMouseEvent& event) {
   m_trail.assign(1, pt);
   m_pRows->CaptureMouse();
   // Consumed: with gestures on, a right click does not select a row.
+}
+
+void CGesTracker::SelectRowAt(const wxPoint& ptRows) {
+  int nFlags = 0;
+  const long i = m_list.HitTest(ptRows, nFlags);
+  if (i < 0 || (m_list.GetItemState(i, wxLIST_STATE_SELECTED) & wxLIST_STATE_SELECTED)) return;
+  for (long k = m_list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); k >= 0;
+       k = m_list.GetNextItem(k, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+    m_list.SetItemState(k, 0, wxLIST_STATE_SELECTED);
+  m_list.SetItemState(i, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
 }
 
 void CGesTracker::OnMotion(wxMouseEvent& event) {

@@ -24,6 +24,8 @@ class CGesTracker : public wxEvtHandler {
 
  private:
   void OnRightDown(wxMouseEvent& event);
+  // Makes the row at that point of the rows' window the selection, unless it is selected.
+  void SelectRowAt(const wxPoint& ptRows);
   void OnMotion(wxMouseEvent& event);
   void OnRightUp(wxMouseEvent& event);
   void OnCaptureLost(wxMouseCaptureLostEvent& event);

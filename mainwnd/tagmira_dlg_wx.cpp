@@ -13,6 +13,7 @@
 #include "gui/app_art_wx.h"
 #include "gui/escape_close_wx.h"
 #include "gui/file_drop_wx.h"
+#include "gui/min_size_hold_wx.h"
 #include "platform/message_box.h"
 #include "platform/settings_keys.h"
 #include "gui/ui_font_wx.h"
@@ -56,6 +57,16 @@ CTagmiraDlg::~CTagmiraDlg() {
   delete m_pPictureCache;
 }
 
+void CTagmiraDlg::ShowAtStart() {
+  Show();
+  // Once the window is on the display: asking for the focus of an unmapped window does
+  // nothing.
+  CallAfter([this] {
+    Raise();
+    if (m_pList) m_pList->SetFocus();
+  });
+}
+
 void CTagmiraDlg::InitDialog(const std::vector<std::string>& args) {
   // The window menu's about and web-site items sit at the end of the help menu.
   CreateMenus();
@@ -68,6 +79,7 @@ void CTagmiraDlg::InitDialog(const std::vector<std::string>& args) {
   // Client area: the template's size, status bar included.
   wxSize szTemplate = m_pPanel->ConvertDialogToPixels(wxSize(334, 331));
   SetMinSize(wxSize(kMainMinWidth, kMainMinHeight));
+  HoldMinimumSize(*this);
   SetClientSize(szTemplate.x, szTemplate.y - m_pStatusBar->GetSize().y);
   wxSize szOuter = GetSize();
   szOuter.IncTo(wxSize(kMainMinWidth, kMainMinHeight));

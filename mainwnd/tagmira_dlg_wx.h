@@ -59,6 +59,10 @@ class CTagmiraDlg : public wxFrame, public CDocObserver, public CTagListHost, pu
   // settings clean-up, the file list window, the file named on the command line).
   // args: the command line (args[0] the program); exactly one argument opens it.
   void InitDialog(const std::vector<std::string>& args);
+  // Shows the window at start-up with the keyboard focus in its tag list, so that the
+  // keys and the menus' Alt+letter work before any click (without a window manager, or
+  // one that keeps new windows from taking the focus, nobody else gives it).
+  void ShowAtStart();
 
   // Opens the file in the document (saying why when it cannot); the window follows.
   void OpenImageFile(const std::string& strPath);

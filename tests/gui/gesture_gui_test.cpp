@@ -16,6 +16,7 @@
 #include "batch/bat_dlg_wx.h"
 #include "mainwnd/about_dlg_wx.h"
 #include "mainwnd/ges_track_wx.h"
+#include "mainwnd/main_menu.h"
 #include "mainwnd/tagmira_dlg_wx.h"
 #include "platform/settings.h"
 #include "tests/gui/gui_test_util.h"
@@ -147,6 +148,45 @@ TEST_F(GestureTest, SwitchedOffARightDragIsOnlyTheListsRightClick) {
   Release();
   EXPECT_LE(SelectedCount(), 1);  // the clicked row at most, never all
   EXPECT_EQ(watch.nOpened, 1);    // one menu for one click
+}
+
+// Switched off, a right click makes the clicked row the selection before the menu opens,
+// so the menu's copy acts on it; a click on a row of a selection keeps the selection.
+TEST_F(GestureTest, SwitchedOffARightClickSelectsTheRowBeforeTheMenu) {
+  UiSwitches().m_bGestures = false;
+  int nSelectedAtMenu = -1;
+  bool bCopyEnabled = false;
+  auto onOpen = [&](wxMenuEvent& e) {
+    e.Skip();
+    if (!e.IsPopup() || !e.GetMenu()) return;
+    nSelectedAtMenu = SelectedCount();
+    bCopyEnabled = e.GetMenu()->IsEnabled(ToToolkitId(kCmdCopySelection));
+    wxUIActionSimulator().Char(WXK_ESCAPE);
+  };
+  m_pDlg->Bind(wxEVT_MENU_OPEN, onOpen);
+  ASSERT_EQ(SelectedCount(), 0);
+  m_sim.MouseMove(Centre());
+  PumpEvents(30);
+  m_sim.MouseClick(wxMOUSE_BTN_RIGHT);
+  PumpEvents(250);
+  long nRow = -1;  // the row under the pointer
+  for (long i = 0; i < m_pList->GetItemCount() && nRow < 0; ++i) {
+    wxRect rc;
+    if (m_pList->GetItemRect(i, rc) && rc.Contains(m_pList->ScreenToClient(Centre()))) nRow = i;
+  }
+  EXPECT_EQ(nSelectedAtMenu, 1);
+  EXPECT_TRUE(bCopyEnabled);
+  ASSERT_EQ(SelectedCount(), 1);
+  EXPECT_EQ(m_pList->GetSelectedRows()[0], nRow);
+
+  // A selection of two that holds the clicked row stays.
+  m_pList->SetItemState(nRow + 1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  PumpEvents(600);  // not a double click
+  m_sim.MouseClick(wxMOUSE_BTN_RIGHT);
+  PumpEvents(250);
+  EXPECT_EQ(nSelectedAtMenu, 2);
+  EXPECT_EQ(SelectedCount(), 2);
+  m_pDlg->Unbind(wxEVT_MENU_OPEN, onOpen);
 }
 
 // 下 and 上 scroll the rows a page, as the scroll bar's page clicks do.

@@ -112,6 +112,26 @@ class MainWindowTest : public testing::Test {
   CTagmiraDlg* m_pDlg = nullptr;
 };
 
+// At start-up the window takes the keyboard focus itself, from whatever had it: its
+// tag list holds it before any click.
+TEST_F(MainWindowTest, TakesTheKeyboardFocusAtStart) {
+  auto* pOther = new wxFrame(nullptr, wxID_ANY, wxS("other"), wxPoint(700, 100), wxSize(200, 200));
+  auto* pOtherButton = new wxButton(pOther, wxID_ANY, wxS("x"));
+  pOther->Show();
+  PumpEvents(100);
+  FocusTopLevel(pOther);
+  pOtherButton->SetFocus();
+  PumpEvents(150);
+  ASSERT_EQ(wxWindow::FindFocus(), pOtherButton);
+  m_pDlg = new CTagmiraDlg(wxGetApp().m_exif);
+  m_pDlg->InitDialog({"tagmira", TestPhoto("Canon_40D.jpg")});
+  m_pDlg->ShowAtStart();
+  PumpEvents(300);
+  EXPECT_EQ(wxWindow::FindFocus(), m_pDlg->m_pList);
+  pOther->Destroy();
+  PumpEvents(30);
+}
+
 // Started with one argument, the window shows that file: rows, colours, caption and
 // the information block, as the report table of the same file has them.
 TEST_F(MainWindowTest, OpensTheFileNamedOnTheCommandLine) {
