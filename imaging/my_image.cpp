@@ -1,5 +1,6 @@
 #include "imaging/my_image.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -47,7 +48,42 @@ void CMyImage::Destroy() {
   m_nReduction = 1;
   m_nFullWidth = m_nFullHeight = 0;
   m_strSourcePath.clear();
-  m_nSourceOrientation = 1;
+  m_fnFullDecode = nullptr;
+}
+
+void CMyImage::SetFullSource(int nFullW, int nFullH, int nReduction, const std::string& strPath, FullDecoder fnDecode) {
+  m_nReduction = nReduction < 2 ? 2 : nReduction;
+  m_nFullWidth = nFullW;
+  m_nFullHeight = nFullH;
+  m_strSourcePath = strPath;
+  m_fnFullDecode = std::move(fnDecode);
+}
+
+bool CMyImage::Reduce(int nFactor) {
+  if (nFactor < 2 || IsNull() || m_nBpp < 8) return false;
+  const int B = m_nBpp / 8;
+  const int w = (m_nWidth + nFactor - 1) / nFactor;
+  const int h = (m_nHeight + nFactor - 1) / nFactor;
+  std::vector<uint8_t> out(static_cast<size_t>(w) * B * static_cast<size_t>(h));
+  std::vector<uint32_t> sum(static_cast<size_t>(w) * B);
+  for (int y = 0; y < h; ++y) {
+    std::fill(sum.begin(), sum.end(), 0u);
+    const int y0 = y * nFactor, y1 = std::min(m_nHeight, y0 + nFactor);
+    for (int sy = y0; sy < y1; ++sy) {
+      const uint8_t* row = GetPixelAddress(0, sy);
+      for (int sx = 0; sx < m_nWidth; ++sx)
+        for (int b = 0; b < B; ++b) sum[static_cast<size_t>(sx / nFactor) * B + b] += row[static_cast<size_t>(sx) * B + b];
+    }
+    uint8_t* dst = out.data() + static_cast<size_t>(y) * w * B;
+    for (int x = 0; x < w; ++x) {
+      const uint32_t n = static_cast<uint32_t>((std::min(m_nWidth, (x + 1) * nFactor) - x * nFactor) * (y1 - y0));
+      for (int b = 0; b < B; ++b) dst[static_cast<size_t>(x) * B + b] = static_cast<uint8_t>((sum[static_cast<size_t>(x) * B + b] + n / 2) / n);
+    }
+  }
+  m_aBits = std::move(out);
+  m_nWidth = w;
+  m_nHeight = h;
+  return true;
 }
 
 bool CMyImage::ApplyOrientation(unsigned nOrientation) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,16 +65,29 @@ class CMyImage {
   // return false at once. True when the image is (now) full size.
   bool LoadFullSize();
 
+  // How the whole picture of a reduced one is decoded: into the image passed, upright.
+  using FullDecoder = std::function<bool(CMyImage& full)>;
+  // Marks the image as standing in (reduced by about nReduction, at least 2) for the
+  // upright picture of W × H from strPath that fnDecode decodes (the loaders of the
+  // other photo formats, which decode reduced pictures or thumbnails their own way).
+  void SetFullSource(int nFullW, int nFullH, int nReduction, const std::string& strPath, FullDecoder fnDecode);
+  // The file a reduced picture stands in for ("" for a full-size one).
+  const std::string& GetSourcePath() const { return m_strSourcePath; }
+  // Shrinks the image by nFactor (2 or more): each new pixel is the average of a block
+  // of nFactor × nFactor (the blocks at the right and bottom edges of what is there).
+  // False, unchanged, for a smaller factor or an empty image.
+  bool Reduce(int nFactor);
+
  private:
   int m_nWidth = 0;
   int m_nHeight = 0;
   int m_nBpp = 0;
   std::vector<uint8_t> m_aBits;
   // The source of a reduced picture.
-  int m_nReduction = 1;  // 1 full size, else 2, 4 or 8
+  int m_nReduction = 1;  // 1 full size, else 2, 4 or 8 (or about that, for a thumbnail)
   int m_nFullWidth = 0, m_nFullHeight = 0;
-  std::string m_strSourcePath;  // empty once a full-size decode has failed
-  unsigned m_nSourceOrientation = 1;
+  std::string m_strSourcePath;
+  FullDecoder m_fnFullDecode;  // empty once a full-size decode has failed
 };
 
 // Where an image of W × H goes when it is drawn into a box of w × h keeping its

@@ -36,23 +36,25 @@ bool CMyImage::LoadJpeg(const std::string& strPath, unsigned nOrientation, int n
   m_nFullWidth = W;
   m_nFullHeight = H;
   m_strSourcePath = strPath;
-  m_nSourceOrientation = nOrientation;
+  m_fnFullDecode = [strPath, nOrientation](CMyImage& full) {
+    CJpegPixels whole;
+    return DecodeJpegFile(strPath, 1, whole) && TakePixels(full, whole, nOrientation);
+  };
   return true;
 }
 
 bool CMyImage::NeedsFullSize(int nBoxW, int nBoxH) const {
-  if (!IsReduced() || m_strSourcePath.empty()) return false;
+  if (!IsReduced() || !m_fnFullDecode) return false;
   CFitRect fit = AspectFit(m_nFullWidth, m_nFullHeight, nBoxW, nBoxH);
   return fit.w > m_nWidth || fit.h > m_nHeight;
 }
 
 bool CMyImage::LoadFullSize() {
   if (!IsReduced()) return !IsNull();
-  if (m_strSourcePath.empty()) return false;
-  CJpegPixels px;
+  if (!m_fnFullDecode) return false;
   CMyImage full;
-  if (!DecodeJpegFile(m_strSourcePath, 1, px) || !TakePixels(full, px, m_nSourceOrientation)) {
-    m_strSourcePath.clear();  // once per photo: no second try
+  if (!m_fnFullDecode(full)) {
+    m_fnFullDecode = nullptr;  // once per photo: no second try
     return false;
   }
   *this = std::move(full);

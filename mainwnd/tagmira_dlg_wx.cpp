@@ -22,6 +22,7 @@
 #include "gui/wx_text_wx.h"
 #include "engine/exif.h"
 #include "imaging/my_image_wx.h"
+#include "imaging/photo_picture.h"
 #include "mainwnd/file_commands.h"
 #include "mainwnd/ges_list_wx.h"
 #include "mainwnd/main_menu.h"
@@ -265,19 +266,36 @@ void CTagmiraDlg::OnDocChanged(const CPhotoDocument& doc, unsigned nChanges) {
 
 // The only place the picture is turned: refills after an edit keep it as it is. A JPEG
 // is decoded reduced for the picture box and turned small; a view that needs the whole
-// picture decodes it then. Other files go through the toolkit, full size.
+// picture decodes it then. The newer formats are decoded by their libraries on a
+// worker; TIFF goes through the toolkit, full size.
 void CTagmiraDlg::LoadPicture() {
   m_Image.Destroy();
+  m_pictureWorker.Cancel();  // a picture still being decoded belongs to the photo shown so far
   if (m_doc.IsOpen()) {
     const wxSize szBox = m_pPicture->GetClientSize();
     const unsigned nOrientation = static_cast<unsigned>(m_doc.GetOrientation());
-    if (!m_Image.LoadJpeg(m_doc.GetPath(), nOrientation, szBox.x, szBox.y)) {
+    const PhotoKind kind = m_doc.Exif().GetKind();
+    if (IsContainerPictureKind(kind)) {
+      ShowContainerPicture(m_doc.GetPath(), kind, nOrientation, szBox.x, szBox.y);
+    } else if (!m_Image.LoadJpeg(m_doc.GetPath(), nOrientation, szBox.x, szBox.y)) {
       LoadMyImageFile(m_Image, m_doc.GetPath());
       if (nOrientation > 1) m_Image.ApplyOrientation(nOrientation);
     }
   }
   InvalidatePictureCache();
   m_pPicture->Refresh();
+}
+
+void CTagmiraDlg::ShowContainerPicture(const std::string& strPath, PhotoKind kind, unsigned nOrientation, int nBoxW,
+                                       int nBoxH) {
+  LoadPhotoThumbnail(m_Image, strPath, kind, nOrientation);
+  m_pictureWorker.Start(strPath, kind, nOrientation, nBoxW, nBoxH, [this](CMyImage& sharp) {
+    // A view may have decoded the whole picture meanwhile: that one stays.
+    if (!m_Image.IsNull() && !m_Image.IsReduced()) return;
+    m_Image = std::move(sharp);
+    InvalidatePictureCache();
+    m_pPicture->Refresh();
+  });
 }
 
 void CTagmiraDlg::ShowInfoBlock() { m_pInfoBox->ChangeValue(WxLines(ShownInfoBlock(m_doc))); }

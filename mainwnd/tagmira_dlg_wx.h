@@ -27,6 +27,7 @@
 
 #include "document/photo_document.h"
 #include "imaging/my_image.h"
+#include "imaging/picture_worker.h"
 #include "mainwnd/file_list_host_wx.h"
 #include "mainwnd/ges_list_wx.h"
 #include "mainwnd/main_layout.h"
@@ -152,6 +153,9 @@ class CTagmiraDlg : public wxFrame, public CDocObserver, public CTagListHost, pu
   void RestorePlacement();
   void SaveSettings();
   void InvalidatePictureCache();
+  // The picture of a HEIF, PNG, WebP or JPEG XL photo: its thumbnail item at once when
+  // it has one, the sharp picture when the worker has decoded it.
+  void ShowContainerPicture(const std::string& strPath, PhotoKind kind, unsigned nOrientation, int nBoxW, int nBoxH);
 
   void OnSize(wxSizeEvent& event);
   void OnMove(wxMoveEvent& event);
@@ -171,4 +175,5 @@ class CTagmiraDlg : public wxFrame, public CDocObserver, public CTagListHost, pu
   bool m_bClosing = false;
   wxRect m_rcNormal;          // the last size and position while neither maximized nor minimized
   wxBitmap* m_pPictureCache = nullptr;  // the picture scaled to its drawn size
+  CPictureWorker m_pictureWorker{[this](std::function<void()> task) { CallAfter(std::move(task)); }};
 };

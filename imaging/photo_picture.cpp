@@ -1,0 +1,71 @@
+#include "imaging/photo_picture.h"
+
+#include <cstring>
+#include <utility>
+
+#include "platform/jpeg_decode.h"
+#include "platform/photo_decode.h"
+
+namespace {
+
+bool DecodeWhole(const std::string& strPath, PhotoKind kind, unsigned nTurn, CMyImage& image) {
+  CJpegPixels px;
+  bool bOk = false;
+  switch (kind) {
+    case PhotoKind::kHeif: bOk = DecodeHeifFile(strPath, false, px); break;
+    case PhotoKind::kPng: bOk = DecodePngFile(strPath, px); break;
+    case PhotoKind::kWebp: bOk = DecodeWebpFile(strPath, px); break;
+    case PhotoKind::kJxl: bOk = DecodeJxlFile(strPath, px); break;
+    default: break;
+  }
+  if (!bOk || !image.Create(px.nWidth, px.nHeight, px.nComponents * 8)) {
+    image.Destroy();
+    return false;
+  }
+  std::memcpy(image.GetBits(), px.aBits.data(), image.GetPitch() * image.GetHeight());
+  px = CJpegPixels();  // the decode buffer goes before the turn makes its copy
+  if (nTurn > 1) image.ApplyOrientation(nTurn);
+  return true;
+}
+
+CMyImage::FullDecoder WholeDecoder(const std::string& strPath, PhotoKind kind, unsigned nTurn) {
+  return [strPath, kind, nTurn](CMyImage& full) { return DecodeWhole(strPath, kind, nTurn, full); };
+}
+
+}  // namespace
+
+bool IsContainerPictureKind(PhotoKind kind) {
+  return kind == PhotoKind::kHeif || kind == PhotoKind::kPng || kind == PhotoKind::kWebp || kind == PhotoKind::kJxl;
+}
+
+unsigned PictureOrientation(PhotoKind kind, unsigned nExif) {
+  if (kind == PhotoKind::kHeif || kind == PhotoKind::kJxl) return 1;
+  return nExif;
+}
+
+bool LoadPhotoPicture(CMyImage& image, const std::string& strPath, PhotoKind kind, unsigned nExifOrientation,
+                      int nBoxW, int nBoxH) {
+  const unsigned nTurn = PictureOrientation(kind, nExifOrientation);
+  if (!DecodeWhole(strPath, kind, nTurn, image)) return false;
+  const int W = image.GetWidth(), H = image.GetHeight();
+  const int nFactor = ChooseJpegScale(W, H, nBoxW, nBoxH);
+  if (nFactor > 1 && image.Reduce(nFactor)) image.SetFullSource(W, H, nFactor, strPath, WholeDecoder(strPath, kind, nTurn));
+  return true;
+}
+
+bool LoadPhotoThumbnail(CMyImage& image, const std::string& strPath, PhotoKind kind, unsigned nExifOrientation) {
+  image.Destroy();
+  if (kind != PhotoKind::kHeif) return false;
+  CJpegPixels px;
+  if (!DecodeHeifFile(strPath, true, px) || !image.Create(px.nWidth, px.nHeight, 24)) {
+    image.Destroy();
+    return false;
+  }
+  std::memcpy(image.GetBits(), px.aBits.data(), image.GetPitch() * image.GetHeight());
+  const unsigned nTurn = PictureOrientation(kind, nExifOrientation);
+  if (nTurn > 1) image.ApplyOrientation(nTurn);
+  // The whole picture's size is not known before it is decoded: the thumbnail's own,
+  // as a stand-in that every view replaces by the whole picture.
+  image.SetFullSource(image.GetWidth(), image.GetHeight(), 2, strPath, WholeDecoder(strPath, kind, nTurn));
+  return true;
+}

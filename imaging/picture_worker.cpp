@@ -1,0 +1,32 @@
+#include "imaging/picture_worker.h"
+
+#include <chrono>
+
+#include "imaging/photo_picture.h"
+
+CPictureWorker::~CPictureWorker() {
+  Cancel();
+  for (std::future<void>& f : m_running) f.wait();
+}
+
+size_t CPictureWorker::Running() {
+  std::erase_if(m_running, [](std::future<void>& f) {
+    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  });
+  return m_running.size();
+}
+
+void CPictureWorker::Start(const std::string& strPath, PhotoKind kind, unsigned nExifOrientation, int nBoxW, int nBoxH,
+                           Done done) {
+  Running();  // forget the finished ones
+  const unsigned nMine = ++*m_pGeneration;
+  std::shared_ptr<unsigned> pGeneration = m_pGeneration;
+  Post post = m_post;
+  m_running.push_back(std::async(std::launch::async, [=]() {
+    auto sharp = std::make_shared<CMyImage>();
+    if (!LoadPhotoPicture(*sharp, strPath, kind, nExifOrientation, nBoxW, nBoxH)) return;
+    post([pGeneration, nMine, sharp, done]() {
+      if (*pGeneration == nMine) done(*sharp);
+    });
+  }));
+}

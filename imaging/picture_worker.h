@@ -1,0 +1,44 @@
+// The sharp picture of a photo of the newer formats, decoded on a worker thread while
+// the window shows a stand-in (the container's thumbnail, or nothing), and handed to
+// the window's thread when it is ready. Only the latest request is delivered: a photo
+// opened after it, or Cancel, makes the earlier result go unused. Plain C++: the
+// window gives the function that runs a task on its own thread.
+#pragma once
+
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/photo_kind.h"
+#include "imaging/my_image.h"
+
+class CPictureWorker {
+ public:
+  // Runs the task on the window's thread (for wx: CallAfter); it may be called from
+  // the worker thread.
+  using Post = std::function<void(std::function<void()> task)>;
+  using Done = std::function<void(CMyImage& sharp)>;
+
+  explicit CPictureWorker(Post post) : m_post(std::move(post)) {}
+  // Waits for the decodes still running (their results are dropped).
+  ~CPictureWorker();
+  CPictureWorker(const CPictureWorker&) = delete;
+  CPictureWorker& operator=(const CPictureWorker&) = delete;
+
+  // Decodes the picture reduced for a box of w × h (LoadPhotoPicture) and then runs
+  // done with it on the window's thread, unless Start or Cancel was called again
+  // first. A picture that cannot be decoded is not delivered. Call on the window's thread.
+  void Start(const std::string& strPath, PhotoKind kind, unsigned nExifOrientation, int nBoxW, int nBoxH, Done done);
+  // No result of an earlier Start is delivered any more.
+  void Cancel() { ++*m_pGeneration; }
+  // Decodes still running (started and not yet finished).
+  size_t Running();
+
+ private:
+  Post m_post;
+  // Read and changed on the window's thread only; the workers hold it for the tasks.
+  std::shared_ptr<unsigned> m_pGeneration = std::make_shared<unsigned>(0);
+  std::vector<std::future<void>> m_running;
+};
