@@ -41,7 +41,7 @@ TEST_F(ContainerPictureTest, HeicThumbnailFirstThenSharpThenHistogram) {
             0);
   m_pDlg->OpenImageFile(path);
   // The list is filled and the thumbnail item shown before the picture is decoded.
-  EXPECT_GT(m_pDlg->m_table.GetRowCount(), 10u);
+  EXPECT_GT(m_pDlg->GetRowCount(), 10u);
   ASSERT_FALSE(m_pDlg->m_Image.IsNull());
   EXPECT_EQ(m_pDlg->m_Image.GetWidth(), 32);
   ASSERT_TRUE(WaitForSharpPicture(*m_pDlg, 5000));
