@@ -1,7 +1,8 @@
 #!/bin/bash
 # The main window driven from outside with xdotool, as a user would, on the display the
 # caller provides (run_gui_tests.sh): Escape in an open menu keeps the program running;
-# an edit followed by the open command asks about the unsaved change first.
+# an edit followed by the open command asks about the unsaved change first; the GPS log
+# window opens from the keyboard and closes on Escape.
 # usage: outside_test.sh BIN_DIR PHOTO
 set -u
 BIN=$1
@@ -88,6 +89,16 @@ xdotool key Escape
 sleep 0.6
 [ -z "$(window_named '確認')" ] || fail "Escape did not cancel the question"
 [ -n "$(window_named 'Tagmira*')" ] || fail "cancelling the question lost the change mark"
+
+# ツール → GPSログ from the keyboard opens the GPS log window; Escape closes it.
+xdotool key alt+t
+sleep 0.4
+xdotool key g
+GEO=$(wait_window "GPSログ")
+[ -n "$GEO" ] || fail "ツール → GPSログ did not open the GPS log window"
+xdotool key Escape
+sleep 0.6
+[ -z "$(window_named 'GPSログ')" ] || fail "Escape did not close the GPS log window"
 alive || fail "the program ended"
 [ "$(md5sum < "$WORK/photo.jpg")" = "$ORIGINAL" ] || fail "the photo was written without being saved"
 echo "PASS"
