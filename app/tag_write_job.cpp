@@ -53,11 +53,11 @@ bool RunTagWriteJob(const std::vector<std::string>& args) {
   if (!file.OpenForRewrite(strTarget)) return false;
   if (exif.LoadFile(&file) != 0) return false;
 
-  // Data is what the editor's edit box would hold: the same conversion makes the entry.
+  // Data is what the editor's edit box would hold: the same edit rule makes the entry.
   EditorResult text;
   text.strText = args[3];
   EditedValue value;
-  if (ConvertEditorValue(wTag, text, value) != kConvertOk) return false;
+  if (ConvertEditorValue(kIfd0, wTag, text, value) != kConvertOk) return false;
   if (!exif.SetTagValue(kIfd0, value.info, true, value.data.empty() ? nullptr : value.data.data())) return false;
 
   // The backup is made once the change is known to apply, just before the rewrite.

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "batch/date_shift.h"
+#include "engine/edit_rules.h"
 #include "engine/exif.h"
-#include "platform/codepage.h"
 #include "platform/file_io.h"
 
 namespace {
@@ -24,6 +24,10 @@ constexpr CBatValueRow kBatValues[kBatValueCount] = {
     {kIfdExif, 0x9004, 0x9012, "デジタルデータ作成日時", "デジタルデータ作成日時変更エラー　-　"},
 };
 
+bool SetAscii(CMyExif& exif, int nIfd, const EditedValue& v, bool bAddMissing) {
+  return exif.SetTagValue(nIfd, v.info, bAddMissing, v.data.empty() ? nullptr : v.data.data());
+}
+
 // The text of the photo's entry for the date; false when it holds none.
 bool FindDateText(CMyExif& exif, const CBatValueRow& row, std::string& strText) {
   for (int k = 0; k < exif.GetEntryCount(row.nIfd); ++k) {
@@ -36,26 +40,14 @@ bool FindDateText(CMyExif& exif, const CBatValueRow& row, std::string& strText) 
   return false;
 }
 
-// "+09:00" and its NUL as the ASCII offset entry of the date, added when missing.
+// "+09:00" as the ASCII offset entry of the date, added when missing.
 bool SetOffset(CMyExif& exif, const CBatValueRow& row, const std::string& strOffset) {
-  std::string bytes = strOffset;
-  bytes.push_back('\0');
-  EXIFINFO entry;
-  entry.wTag = row.wOffsetTag;
-  entry.wType = kTypeAscii;
-  entry.dwCount = static_cast<uint32_t>(bytes.size());
-  return exif.SetTagValue(kIfdExif, entry, true, reinterpret_cast<const uint8_t*>(bytes.data()));
+  return SetAscii(exif, kIfdExif, AsciiValue(row.wOffsetTag, strOffset), true);
 }
 
-// The text as an ASCII entry with its terminating zero (never inline: 20 bytes).
+// The date text as an ASCII entry, as the list's date editor writes it.
 bool SetDate(CMyExif& exif, const CBatValueRow& row, const std::string& strText, bool bAddMissing) {
-  std::string bytes = ToCodePage(strText);
-  bytes.push_back('\0');
-  EXIFINFO entry;
-  entry.wTag = row.wTag;
-  entry.wType = kTypeAscii;
-  entry.dwCount = static_cast<uint32_t>(bytes.size());
-  return exif.SetTagValue(row.nIfd, entry, bAddMissing, reinterpret_cast<const uint8_t*>(bytes.data()));
+  return SetAscii(exif, row.nIfd, AsciiValue(row.wTag, strText), bAddMissing);
 }
 
 }  // namespace

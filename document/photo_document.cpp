@@ -101,12 +101,8 @@ void CPhotoDocument::Close() {
 
 EditorSetup CPhotoDocument::SetupEdit(int nIfd, int nEntry, bool* pbDateError) const {
   if (pbDateError) *pbDateError = false;
-  if (!IsOpen() || nIfd < 0 || nIfd >= kIfdCount || nEntry < 0 || nEntry >= m_exif.GetEntryCount(nIfd))
-    return EditorSetup();
-  const uint16_t wTag = m_exif.GetEntry(nIfd, nEntry).wTag;
-  for (const CTableRow& row : m_rows)
-    if (row.nIfd == nIfd && row.nEntry == nEntry) return SetupEditor(wTag, row.aText[2], pbDateError);
-  return EditorSetup();
+  if (!IsOpen()) return EditorSetup();
+  return SetupEditor(m_exif, nIfd, nEntry, pbDateError);
 }
 
 CDocResult CPhotoDocument::Edit(int nIfd, int nEntry, const EditorResult& in) {
@@ -114,7 +110,7 @@ CDocResult CPhotoDocument::Edit(int nIfd, int nEntry, const EditorResult& in) {
   if (nIfd < 0 || nIfd >= kIfdCount || nEntry < 0 || nEntry >= m_exif.GetEntryCount(nIfd))
     return {DocStatus::kRefused, 0};
   EditedValue value;
-  switch (ConvertEditorValue(m_exif.GetEntry(nIfd, nEntry).wTag, in, value)) {
+  switch (ConvertEditorValue(nIfd, m_exif.GetEntry(nIfd, nEntry).wTag, in, value)) {
     case kConvertOk: break;
     case kConvertBadNumber: return {DocStatus::kBadNumber, 0};
     default: return {DocStatus::kNotEditable, 0};

@@ -3,34 +3,33 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <algorithm>
-#include <span>
 
-#include "platform/str_format.h"
 #include "engine/byte_reader.h"
 #include "engine/exif_format.h"
+#include "engine/tag_rules.h"
 #include "platform/codepage.h"
-#include "platform/utf8.h"
+#include "platform/str_format.h"
+
+const char* const kResolutionUnitItems[2] = {"dpi(インチ)", "dot/cm(センチメートル)"};
 
 namespace {
 
-// ---- the drop-down choices ----
-const char* const kLatitudeRefItems[] = {"北緯", "南緯"};
-const char* const kLongitudeRefItems[] = {"東経", "西経"};
-const char* const kResolutionUnitItems[] = {"dpi(インチ)", "dot/cm(センチメートル)"};
-
-using Bytes = std::vector<uint8_t>;
-using ConvertFn = ConvertResult (*)(uint16_t wTag, const EditorResult& in, EditedValue& out);
-
-// Everything goes to the engine little-endian.
-void PutRational(Bytes& b, uint32_t n, uint32_t d) {
-  AppendLE32(b, n);
-  AppendLE32(b, d);
+int ClampToInt(int64_t v) {
+  if (v > INT_MAX) return INT_MAX;
+  if (v < INT_MIN) return INT_MIN;
+  return static_cast<int>(v);
 }
 
-// Fills the entry: values that fit in four bytes stand left-justified in the value field
-// (the rest zero), longer ones travel as data bytes.
-void Pack(uint16_t wTag, uint16_t wType, uint32_t dwCount, Bytes bytes, EditedValue& out) {
+std::vector<uint8_t> CodePageText(const std::string& s) {
+  const std::string t = ToCodePage(s);
+  std::vector<uint8_t> b(t.begin(), t.end());
+  b.push_back(0);
+  return b;
+}
+
+}  // namespace
+
+void PackEditedValue(uint16_t wTag, uint16_t wType, uint32_t dwCount, std::vector<uint8_t> bytes, EditedValue& out) {
   out.info = EXIFINFO{wTag, wType, dwCount, 0};
   out.data.clear();
   if (IsInlineValue(wType, dwCount)) {
@@ -42,189 +41,104 @@ void Pack(uint16_t wTag, uint16_t wType, uint32_t dwCount, Bytes bytes, EditedVa
   }
 }
 
-Bytes TextBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
-
-// A number that must fit a RATIONAL's unsigned 32-bit numerator.
-bool FitsUnsigned32(int64_t v) { return v >= 0 && v <= static_cast<int64_t>(UINT32_MAX); }
-
-// The first n characters (not bytes) of a UTF-8 text.
-std::string FirstChars(const std::string& s, size_t n) {
-  size_t i = 0;
-  for (; i < s.size() && n > 0; --n) i += DecodeUtf8At(s, i).nLen;
-  return s.substr(0, i);
+EditedValue AsciiValue(uint16_t wTag, const std::string& strText) {
+  EditedValue v;
+  std::vector<uint8_t> b = CodePageText(strText);
+  const uint32_t n = static_cast<uint32_t>(b.size());
+  PackEditedValue(wTag, kTypeAscii, n, std::move(b), v);
+  return v;
 }
 
-// ---- the conversions, one per kind of tag ----
+// ---- the rules the tables share ----
 
-// Texts in the code page and a NUL: ImageDescription, Make, Model, Software, Artist.
+bool SetupText(RenderCtx& ctx, EditorSetup& setup) {
+  setup.strText = ctx.TextValue();
+  return true;
+}
+
 ConvertResult ConvertAsciiText(uint16_t wTag, const EditorResult& in, EditedValue& out) {
-  Bytes b = TextBytes(ToCodePage(in.strText));
-  b.push_back(0);
-  uint32_t n = static_cast<uint32_t>(b.size());
-  Pack(wTag, kTypeAscii, n, std::move(b), out);
+  out = AsciiValue(wTag, in.strText);
   return kConvertOk;
+}
+
+// An impossible time of day opens no editor; a date out of range opens the pickers at
+// time value 0, for the user to pick another.
+bool SetupDateTime(RenderCtx& ctx, EditorSetup& setup) {
+  const ParsedDate d = ParseExifDate(ctx.TextValue());
+  setup.tDate = d.t;
+  return d.bOk;
 }
 
 // "%04d:%02d:%02d %02d:%02d:%02d" from the date of one picker and the time of the other.
 ConvertResult ConvertDateTime(uint16_t wTag, const EditorResult& in, EditedValue& out) {
-  Bytes b = TextBytes(ToCodePage(FormatExifDateTime(in.tDate, in.tTime)));
-  b.push_back(0);
-  uint32_t n = static_cast<uint32_t>(b.size());
-  Pack(wTag, kTypeAscii, n, std::move(b), out);
+  out = AsciiValue(wTag, FormatExifDateTime(in.tDate, in.tTime));
   return kConvertOk;
 }
 
-// Item 0 is 2 (inches), item 1 is 3 (centimetres).
+bool SetupResolutionUnit(RenderCtx& ctx, EditorSetup& setup) {
+  setup.nSelect = ctx.ShortValue() == 2 ? 0 : 1;
+  return true;
+}
+
 ConvertResult ConvertResolutionUnit(uint16_t wTag, const EditorResult& in, EditedValue& out) {
-  Bytes b;
+  std::vector<uint8_t> b;
   AppendLE16(b, static_cast<uint16_t>((in.nChoice == 0 ? 0 : 1) + 2));
-  Pack(wTag, kTypeShort, 1, std::move(b), out);
+  PackEditedValue(wTag, kTypeShort, 1, std::move(b), out);
   return kConvertOk;
 }
 
-// One letter and a NUL: "N"/"S" for the latitude, "E"/"W" for the longitude.
-ConvertResult ConvertGpsRef(uint16_t wTag, const EditorResult& in, EditedValue& out) {
-  const char* letters = (wTag == 0x0001) ? "NS" : "EW";
-  Bytes b = {static_cast<uint8_t>(letters[in.nChoice == 0 ? 0 : 1]), 0};
-  Pack(wTag, kTypeAscii, 2, std::move(b), out);
-  return kConvertOk;
-}
+// ---- finding a row ----
 
-// A whole number of dots per unit, at most 65535.
-ConvertResult ConvertResolution(uint16_t wTag, const EditorResult& in, EditedValue& out) {
-  int64_t v = ReadDecimal(in.strText);
-  if (v < 0 || v > 65535) return kConvertBadNumber;
-  Bytes b;
-  PutRational(b, static_cast<uint32_t>(v), 1);
-  Pack(wTag, kTypeRational, 1, std::move(b), out);
-  return kConvertOk;
-}
+namespace {
 
-// "ASCII" and three NULs (the character code), the text in the code page, a NUL.
-ConvertResult ConvertUserComment(uint16_t wTag, const EditorResult& in, EditedValue& out) {
-  Bytes b = {'A', 'S', 'C', 'I', 'I', 0, 0, 0};
-  std::string t = ToCodePage(in.strText);
-  b.insert(b.end(), t.begin(), t.end());
-  b.push_back(0);
-  uint32_t n = static_cast<uint32_t>(b.size());
-  Pack(wTag, kTypeUndefined, n, std::move(b), out);
-  return kConvertOk;
-}
-
-// The Windows XP tags: BYTE values holding little-endian UTF-16 and a 16-bit NUL.
-ConvertResult ConvertXpText(uint16_t wTag, const EditorResult& in, EditedValue& out) {
-  Bytes b;
-  for (char16_t c : Utf8ToUtf16(in.strText)) AppendLE16(b, static_cast<uint16_t>(c));
-  AppendLE16(b, 0);
-  uint32_t n = static_cast<uint32_t>(b.size());
-  Pack(wTag, kTypeByte, n, std::move(b), out);
-  return kConvertOk;
-}
-
-// Metres with at most two decimals: 35 gives 35/1, 35.5 gives 3550/100, 120.456 gives
-// 12045/100 (further decimals are dropped, not rounded).
-ConvertResult ConvertAltitude(uint16_t wTag, const EditorResult& in, EditedValue& out) {
-  const std::string& s = in.strText;
-  int64_t num = 0;
-  uint32_t den = 1;
-  size_t dot = s.find('.');
-  if (dot == std::string::npos) {
-    num = ReadDecimal(s);
-  } else {
-    int64_t whole = ReadDecimal(std::string_view(s).substr(0, dot));
-    int64_t hundredths = ReadDecimal(FirstChars(s.substr(dot + 1) + "00", 2));
-    if (whole > INT64_MAX / 200 || whole < INT64_MIN / 200) return kConvertBadNumber;
-    num = whole * 100 + hundredths;
-    den = 100;
-  }
-  // The altitude is unsigned (below sea level is told by GPSAltitudeRef): a negative or
-  // oversized number would be stored as a wrapped, wrong value.
-  if (!FitsUnsigned32(num)) return kConvertBadNumber;
-  Bytes b;
-  PutRational(b, static_cast<uint32_t>(num), den);
-  Pack(wTag, kTypeRational, 1, std::move(b), out);
-  return kConvertOk;
-}
-
-// Degrees, minutes and seconds as whole numbers: 35度40分12.5秒 gives 35/1, 40/1, 12/1.
-// A separator that is missing gives 0 for its number and leaves the text as it is.
-ConvertResult ConvertDegrees(uint16_t wTag, const EditorResult& in, EditedValue& out) {
-  static const char* const kSeparators[3] = {"度", "分", "秒"};
-  std::string rest = in.strText;
-  Bytes b;
-  for (const char* sep : kSeparators) {
-    int64_t v = 0;
-    size_t at = rest.find(sep);
-    if (at != std::string::npos) {
-      v = ReadDecimal(std::string_view(rest).substr(0, at));
-      rest = rest.substr(at + std::strlen(sep));
-    }
-    // RATIONAL numerators are unsigned: the hemisphere is the reference tag's business.
-    if (!FitsUnsigned32(v)) return kConvertBadNumber;
-    PutRational(b, static_cast<uint32_t>(v), 1);
-  }
-  Pack(wTag, kTypeRational, 3, std::move(b), out);
-  return kConvertOk;
-}
-
-// ---- the editable tags ----
-struct EditableTag {
-  uint16_t wTag;
-  int nKind;
-  std::span<const char* const> items;  // drop-down choices
-  ConvertFn convert;
-  bool bCommandLine = false;  // a 0th-IFD text the command line's -w may write
-};
-
-const EditableTag kEditableTags[] = {
-    {0x0001, kEditorChoice, kLatitudeRefItems, ConvertGpsRef},         // GPSLatitudeRef
-    {0x0002, kEditorText, {}, ConvertDegrees},                         // GPSLatitude
-    {0x0003, kEditorChoice, kLongitudeRefItems, ConvertGpsRef},        // GPSLongitudeRef
-    {0x0004, kEditorText, {}, ConvertDegrees},                         // GPSLongitude
-    {0x0006, kEditorText, {}, ConvertAltitude},                        // GPSAltitude
-    {0x010E, kEditorText, {}, ConvertAsciiText, true},                     // ImageDescription
-    {0x010F, kEditorText, {}, ConvertAsciiText, true},                     // Make
-    {0x0110, kEditorText, {}, ConvertAsciiText, true},                     // Model
-    {0x011A, kEditorText, {}, ConvertResolution},                      // XResolution
-    {0x011B, kEditorText, {}, ConvertResolution},                      // YResolution
-    {0x0128, kEditorChoice, kResolutionUnitItems, ConvertResolutionUnit},  // ResolutionUnit
-    {0x0131, kEditorText, {}, ConvertAsciiText, true},                     // Software
-    {0x0132, kEditorDate, {}, ConvertDateTime},                        // DateTime
-    {0x013B, kEditorText, {}, ConvertAsciiText, true},                     // Artist
-    {0x9003, kEditorDate, {}, ConvertDateTime},                        // DateTimeOriginal
-    {0x9004, kEditorDate, {}, ConvertDateTime},                        // DateTimeDigitized
-    {0x9286, kEditorText, {}, ConvertUserComment},                     // UserComment
-    {0x9C9B, kEditorText, {}, ConvertXpText, true},                        // XPTitle
-    {0x9C9C, kEditorText, {}, ConvertXpText, true},                        // XPComment
-    {0x9C9D, kEditorText, {}, ConvertXpText, true},                        // XPAuthor
-    {0x9C9E, kEditorText, {}, ConvertXpText, true},                        // XPKeywords
-    {0x9C9F, kEditorText, {}, ConvertXpText, true},                        // XPSubject
-    {0xA210, kEditorChoice, kResolutionUnitItems, ConvertResolutionUnit},  // FocalPlaneResolutionUnit
-};
-
-const EditableTag* FindEditable(uint16_t wTag) {
-  for (const EditableTag& t : kEditableTags)
-    if (t.wTag == wTag) return &t;
+const EditRow* FindIn(std::span<const EditRow> rows, uint16_t wTag) {
+  for (const EditRow& r : rows)
+    if (r.wTag == wTag) return &r;
   return nullptr;
-}
-
-int ClampToInt(int64_t v) {
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return static_cast<int>(v);
 }
 
 }  // namespace
 
-bool IsCommandLineTag(uint16_t wTag) {
-  const EditableTag* t = FindEditable(wTag);
-  return t && t->bCommandLine;
+const EditRow* FindEditRow(int nIfd, uint16_t wTag) {
+  if (nIfd == kIfdGps) return FindIn(GpsIfdEditRows(), wTag);
+  if (nIfd < 0 || nIfd >= kIfdCount) return nullptr;
+  if (const EditRow* r = FindIn(MainIfdEditRows(), wTag)) return r;
+  return FindIn(ExifIfdEditRows(), wTag);
 }
 
-int EditorKindOfTag(uint16_t wTag) {
-  const EditableTag* t = FindEditable(wTag);
-  return t ? t->nKind : kEditorNone;
+bool IsCommandLineTag(uint16_t wTag) {
+  const EditRow* r = FindEditRow(kIfd0, wTag);
+  return r && r->bCommandLine;
 }
+
+EditorSetup SetupEditor(CMyExif& exif, int nIfd, int nEntry, bool* pbDateError) {
+  if (pbDateError) *pbDateError = false;
+  EditorSetup setup;
+  if (exif.IsEmpty() || nIfd < 0 || nIfd >= kIfdCount || nEntry < 0 || nEntry >= exif.GetEntryCount(nIfd))
+    return setup;
+  const EXIFINFO& e = exif.GetEntry(nIfd, nEntry);
+  const EditRow* row = FindEditRow(nIfd, e.wTag);
+  if (!row) return setup;
+  CBlockReader rd(exif.GetBlock(), exif.GetBlockSize(), exif.IsBigEndian());
+  std::string name, value;
+  RenderCtx ctx{exif, rd, e, nIfd, rd.FieldU32(e.dwValue), name, value};
+  SetGenericValue(ctx);
+  if (!row->setup(ctx, setup)) {
+    if (pbDateError && row->nKind == kEditorDate) *pbDateError = true;
+    return EditorSetup();
+  }
+  for (const char* item : row->items) setup.items.push_back(item);
+  setup.nKind = row->nKind;
+  return setup;
+}
+
+ConvertResult ConvertEditorValue(int nIfd, uint16_t wTag, const EditorResult& in, EditedValue& out) {
+  const EditRow* row = FindEditRow(nIfd, wTag);
+  if (!row) return kConvertNotEditable;
+  return row->convert(wTag, in, out);
+}
+
+// ---- reading texts ----
 
 int64_t ReadDecimal(std::string_view s) {
   size_t i = 0;
@@ -274,49 +188,4 @@ ParsedDate ParseExifDate(const std::string& strValue) {
   }
   r.t = t;
   return r;
-}
-
-EditorSetup SetupEditor(uint16_t wTag, const std::string& strValue, bool* pbDateError) {
-  if (pbDateError) *pbDateError = false;
-  EditorSetup e;
-  const EditableTag* t = FindEditable(wTag);
-  if (!t) return e;
-  switch (t->nKind) {
-    case kEditorChoice:
-      // An Interoperability 0x0001 ("R98") shares the id of GPSLatitudeRef: only a
-      // hemisphere text opens the drop-down.
-      if ((wTag == 0x0001 || wTag == 0x0003) && strValue.find("緯") == std::string::npos &&
-          strValue.find("経") == std::string::npos)
-        return e;
-      for (const char* item : t->items) e.items.push_back(item);
-      e.nSelect = (strValue == t->items[0]) ? 0 : 1;
-      break;
-    case kEditorDate: {
-      ParsedDate d = ParseExifDate(strValue);
-      if (!d.bOk) {
-        if (pbDateError) *pbDateError = true;
-        return e;
-      }
-      e.tDate = d.t;
-      break;
-    }
-    default:
-      // The altitude text carries its unit after a space ("35.50 メートル"); the
-      // renderer pads numbers below 10 with a leading space (" 5.00 メートル").
-      if (wTag == 0x0006) {
-        std::string s = strValue.substr(std::min(strValue.find_first_not_of(' '), strValue.size()));
-        e.strText = s.substr(0, s.find(' '));
-      } else {
-        e.strText = strValue;
-      }
-      break;
-  }
-  e.nKind = t->nKind;
-  return e;
-}
-
-ConvertResult ConvertEditorValue(uint16_t wTag, const EditorResult& in, EditedValue& out) {
-  const EditableTag* t = FindEditable(wTag);
-  if (!t) return kConvertNotEditable;
-  return t->convert(wTag, in, out);
 }

@@ -1,7 +1,9 @@
 // The edit rules: which entries may be edited and with which editor, what the editor
-// starts with, and how the editor's text or choice becomes the entry and value bytes
-// that CMyExif::SetTagValue takes. The list's editor windows, the command line's tag
-// write and the photo document all go through them.
+// starts with (read from the entry's stored value), and how the editor's text or
+// choice becomes the entry and value bytes that CMyExif::SetTagValue takes. The rows
+// are keyed by IFD and tag as the render rows are (a table per file, beside the render
+// rows they invert: tags_main.cpp, tags_exif.cpp, tags_gps.cpp). The list's editors,
+// the command line's tag write, the batch run and the photo document all use them.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include <span>
+
 #include "engine/exif.h"
+
+struct RenderCtx;
 
 enum EditorKind {
   kEditorNone = -1,
@@ -33,9 +39,6 @@ struct EditorSetup {
 // text goes through ConvertEditorValue as the edit box's text.
 bool IsCommandLineTag(uint16_t wTag);
 
-// The editor kind of a tag id (the row's IFD plays no part).
-int EditorKindOfTag(uint16_t wTag);
-
 // Reads a text as a decimal integer: leading white space, an optional sign, the digits
 // up to the first non-digit; no digits give 0. Saturates instead of overflowing.
 int64_t ReadDecimal(std::string_view s);
@@ -47,10 +50,10 @@ struct ParsedDate {
 };
 ParsedDate ParseExifDate(const std::string& strValue);
 
-// Decides the editor of a row from its tag id and value text. nKind is kEditorNone when
-// the row is not editable (also a GPS reference whose text is no hemisphere, or a date
-// whose time of day is impossible: then bDateError is set).
-EditorSetup SetupEditor(uint16_t wTag, const std::string& strValue, bool* pbDateError = nullptr);
+// The editor of entry nEntry of IFD nIfd and what it starts with, read from the
+// entry's stored value. nKind is kEditorNone when the entry has no edit rule, or is a
+// date whose time of day is impossible (then bDateError is set).
+EditorSetup SetupEditor(CMyExif& exif, int nIfd, int nEntry, bool* pbDateError = nullptr);
 
 // What the user left in the editor.
 struct EditorResult {
@@ -74,4 +77,49 @@ enum ConvertResult {
   kConvertNotEditable = 2,
 };
 
-ConvertResult ConvertEditorValue(uint16_t wTag, const EditorResult& in, EditedValue& out);
+// The entry and bytes for what the user left in the editor of tag wTag in IFD nIfd.
+ConvertResult ConvertEditorValue(int nIfd, uint16_t wTag, const EditorResult& in, EditedValue& out);
+
+// A text as an ASCII entry: the text in the code page and a NUL.
+EditedValue AsciiValue(uint16_t wTag, const std::string& strText);
+
+// ---- the rows ----
+// Reads the entry of ctx into setup; false when no editor may open (a date whose time
+// of day is impossible). ctx.value holds the generic value text.
+using EditSetupFn = bool (*)(RenderCtx& ctx, EditorSetup& setup);
+using EditConvertFn = ConvertResult (*)(uint16_t wTag, const EditorResult& in, EditedValue& out);
+
+struct EditRow {
+  uint16_t wTag;
+  int nKind;
+  std::span<const char* const> items;  // drop-down choices
+  EditSetupFn setup;
+  EditConvertFn convert;
+  bool bCommandLine = false;  // a 0th-IFD text the command line's -w may write
+};
+
+std::span<const EditRow> MainIfdEditRows();  // 0th and 1st IFD tags
+std::span<const EditRow> ExifIfdEditRows();  // Exif IFD tags
+std::span<const EditRow> GpsIfdEditRows();   // GPS IFD tags
+
+// The row for a tag: the GPS rows for IFD 4, the shared rows (0th, Exif, 1st and
+// Interoperability IFDs, as the render rows) otherwise; nullptr when not editable.
+const EditRow* FindEditRow(int nIfd, uint16_t wTag);
+
+// ---- the rules the tables share ----
+// Fills the entry: values that fit in four bytes stand left-justified in the value
+// field (the rest zero), longer ones travel as data bytes.
+void PackEditedValue(uint16_t wTag, uint16_t wType, uint32_t dwCount, std::vector<uint8_t> bytes, EditedValue& out);
+// A number that must fit a RATIONAL's unsigned 32-bit numerator.
+constexpr bool FitsUnsigned32(int64_t v) { return v >= 0 && v <= static_cast<int64_t>(UINT32_MAX); }
+// Texts in the code page and a NUL, from the entry's text (ImageDescription, Make, ...).
+bool SetupText(RenderCtx& ctx, EditorSetup& setup);
+ConvertResult ConvertAsciiText(uint16_t wTag, const EditorResult& in, EditedValue& out);
+// The pickers from an Exif date text, and back.
+bool SetupDateTime(RenderCtx& ctx, EditorSetup& setup);
+ConvertResult ConvertDateTime(uint16_t wTag, const EditorResult& in, EditedValue& out);
+// The resolution unit's drop-down: item 0 is 2 (inches), item 1 is 3 (centimetres).
+extern const char* const kResolutionUnitItems[2];
+bool SetupResolutionUnit(RenderCtx& ctx, EditorSetup& setup);
+ConvertResult ConvertResolutionUnit(uint16_t wTag, const EditorResult& in, EditedValue& out);
+

@@ -13,6 +13,21 @@ void TrimGpsText(std::string& s) { s = std::string(Trim(s, Blanks::kCSpaceOrIdeo
 
 }  // namespace
 
+void SetGenericValue(RenderCtx& ctx) {
+  const EXIFINFO& e = ctx.e;
+  const bool bOffset = e.dwCount > 4 || e.wType == kTypeRational || e.wType == kTypeSRational;
+  if (!bOffset && (e.wType == kTypeAscii || e.wType == kTypeUndefined)) {
+    char b[4];
+    std::memcpy(b, &e.dwValue, 4);
+    size_t n = 0;
+    while (n < e.dwCount && n < 4 && b[n] != 0) ++n;
+    ctx.value = FromCodePage(std::string_view(b, n));
+  }
+  if (e.wType == kTypeShort && e.dwCount == 1) ctx.value = FormatInt(ctx.ShortValue());
+  if ((e.wType == kTypeLong || e.wType == kTypeSLong) && e.dwCount == 1)
+    ctx.value = FormatInt(static_cast<int>(ctx.LongValue()));
+}
+
 uint16_t CMyExif::GetTagText(int nIfd, int k, std::string texts[2]) {
   const EXIFINFO& e = m_arrEntries[nIfd][k];
   CBlockReader rd(m_block.data(), GetBlockSize(), IsBigEndian());
@@ -21,17 +36,7 @@ uint16_t CMyExif::GetTagText(int nIfd, int k, std::string texts[2]) {
   RenderCtx ctx{*this, rd, e, nIfd, rd.FieldU32(e.dwValue), texts[0], texts[1]};
 
   // The generic value text first,
-  const bool bOffset = e.dwCount > 4 || e.wType == kTypeRational || e.wType == kTypeSRational;
-  if (!bOffset && (e.wType == kTypeAscii || e.wType == kTypeUndefined)) {
-    char b[4];
-    std::memcpy(b, &e.dwValue, 4);
-    size_t n = 0;
-    while (n < e.dwCount && n < 4 && b[n] != 0) ++n;
-    texts[1] = FromCodePage(std::string_view(b, n));
-  }
-  if (e.wType == kTypeShort && e.dwCount == 1) texts[1] = FormatInt(ctx.ShortValue());
-  if ((e.wType == kTypeLong || e.wType == kTypeSLong) && e.dwCount == 1)
-    texts[1] = FormatInt(static_cast<int>(ctx.LongValue()));
+  SetGenericValue(ctx);
 
   // then the tag's own rule,
   if (const TagRow* row = FindTagRow(nIfd, e.wTag)) {

@@ -41,6 +41,10 @@ struct RenderCtx {
   std::string TextValue() const;
 };
 
+// The generic value text into ctx.value: inline text, a single SHORT or a single LONG
+// as "%d"; nothing for any other entry.
+void SetGenericValue(RenderCtx& ctx);
+
 struct EnumText {
   int nValue;
   const char* pszText;

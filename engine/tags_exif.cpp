@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <iterator>
 
+#include "engine/edit_rules.h"
 #include "engine/tag_rules.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -415,6 +417,34 @@ constexpr TagRow kRows[] = {
     {0xA500, "再生ガンマ", DecimalQuotient()},
 };
 
+// ---- edit rules (the inverse of the rows above) ----
+
+// The comment's text as the rule above decodes it, whatever its character code.
+bool SetupUserComment(RenderCtx& ctx, EditorSetup& setup) {
+  RuleCharCode(ctx, {});
+  setup.strText = ctx.value;
+  return true;
+}
+
+// "ASCII" and three NULs (the character code), the text in the code page, a NUL.
+ConvertResult ConvertUserComment(uint16_t wTag, const EditorResult& in, EditedValue& out) {
+  std::vector<uint8_t> b = {'A', 'S', 'C', 'I', 'I', 0, 0, 0};
+  std::string t = ToCodePage(in.strText);
+  b.insert(b.end(), t.begin(), t.end());
+  b.push_back(0);
+  uint32_t n = static_cast<uint32_t>(b.size());
+  PackEditedValue(wTag, kTypeUndefined, n, std::move(b), out);
+  return kConvertOk;
+}
+
+constexpr EditRow kEditRows[] = {
+    {0x9003, kEditorDate, {}, SetupDateTime, ConvertDateTime},        // DateTimeOriginal
+    {0x9004, kEditorDate, {}, SetupDateTime, ConvertDateTime},        // DateTimeDigitized
+    {0x9286, kEditorText, {}, SetupUserComment, ConvertUserComment},  // UserComment
+    {0xA210, kEditorChoice, kResolutionUnitItems, SetupResolutionUnit, ConvertResolutionUnit},  // FocalPlaneResolutionUnit
+};
+
 }  // namespace
 
 std::span<const TagRow> ExifIfdRows() { return kRows; }
+std::span<const EditRow> ExifIfdEditRows() { return kEditRows; }

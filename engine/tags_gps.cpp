@@ -3,7 +3,12 @@
 #include <cinttypes>
 #include <cstdint>
 
+#include <climits>
+#include <cstring>
+
+#include "engine/edit_rules.h"
 #include "engine/tag_rules.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -139,6 +144,117 @@ constexpr TagRow kRows[] = {
     {31, "水平方向測位誤差", DecimalQuotient(" メートル")},
 };
 
+// ---- edit rules (the inverse of the rows above) ----
+
+// Everything goes to the engine little-endian.
+void PutRational(std::vector<uint8_t>& b, uint32_t n, uint32_t d) {
+  AppendLE32(b, n);
+  AppendLE32(b, d);
+}
+
+const char* const kLatitudeRefItems[] = {"北緯", "南緯"};
+const char* const kLongitudeRefItems[] = {"東経", "西経"};
+
+// Item 0 for the letter the reference rule shows as 北緯 or 東経, item 1 for anything else.
+bool SetupGpsRef(RenderCtx& ctx, EditorSetup& setup) {
+  const char cFirst = ctx.e.wTag == 0x0001 ? 'N' : 'E';
+  setup.nSelect = ctx.value.size() == 1 && ctx.value[0] == cFirst ? 0 : 1;
+  return true;
+}
+
+// One letter and a NUL: "N"/"S" for the latitude, "E"/"W" for the longitude.
+ConvertResult ConvertGpsRef(uint16_t wTag, const EditorResult& in, EditedValue& out) {
+  const char* letters = (wTag == 0x0001) ? "NS" : "EW";
+  std::vector<uint8_t> b = {static_cast<uint8_t>(letters[in.nChoice == 0 ? 0 : 1]), 0};
+  PackEditedValue(wTag, kTypeAscii, 2, std::move(b), out);
+  return kConvertOk;
+}
+
+// The coordinate as the rule above shows it; its whole numbers are what the
+// conversion below reads back.
+bool SetupDegrees(RenderCtx& ctx, EditorSetup& setup) {
+  setup.strText = CoordinateText(ReadTriple(ctx));
+  return true;
+}
+
+// Degrees, minutes and seconds as whole numbers: 35度40分12.5秒 gives 35/1, 40/1, 12/1.
+// A separator that is missing gives 0 for its number and leaves the text as it is.
+ConvertResult ConvertDegrees(uint16_t wTag, const EditorResult& in, EditedValue& out) {
+  static const char* const kSeparators[3] = {"度", "分", "秒"};
+  std::string rest = in.strText;
+  std::vector<uint8_t> b;
+  for (const char* sep : kSeparators) {
+    int64_t v = 0;
+    size_t at = rest.find(sep);
+    if (at != std::string::npos) {
+      v = ReadDecimal(std::string_view(rest).substr(0, at));
+      rest = rest.substr(at + std::strlen(sep));
+    }
+    // RATIONAL numerators are unsigned: the hemisphere is the reference tag's business.
+    if (!FitsUnsigned32(v)) return kConvertBadNumber;
+    PutRational(b, static_cast<uint32_t>(v), 1);
+  }
+  PackEditedValue(wTag, kTypeRational, 3, std::move(b), out);
+  return kConvertOk;
+}
+
+// The first n characters (not bytes) of a UTF-8 text.
+std::string FirstChars(const std::string& s, size_t n) {
+  size_t i = 0;
+  for (; i < s.size() && n > 0; --n) i += DecodeUtf8At(s, i).nLen;
+  return s.substr(0, i);
+}
+
+// The metres without the rule's unit and padding: whole metres as a whole number and
+// hundredths with two decimals, exactly, so that the conversion below gives the same
+// rational back; any other denominator as the rule rounds it.
+bool SetupAltitude(RenderCtx& ctx, EditorSetup& setup) {
+  uint32_t n, d;
+  if (!ctx.Rational(ctx.dwOffset, n, d) || d == 0)
+    setup.strText.clear();
+  else if (d == 1)
+    setup.strText = StrFormat("%u", n);
+  else if (d == 100)
+    setup.strText = StrFormat("%u.%02u", n / 100, n % 100);
+  else
+    setup.strText = StrFormat("%.2f", static_cast<double>(static_cast<float>(static_cast<double>(n) / d)));
+  return true;
+}
+
+// Metres with at most two decimals: 35 gives 35/1, 35.5 gives 3550/100, 120.456 gives
+// 12045/100 (further decimals are dropped, not rounded).
+ConvertResult ConvertAltitude(uint16_t wTag, const EditorResult& in, EditedValue& out) {
+  const std::string& s = in.strText;
+  int64_t num = 0;
+  uint32_t den = 1;
+  size_t dot = s.find('.');
+  if (dot == std::string::npos) {
+    num = ReadDecimal(s);
+  } else {
+    int64_t whole = ReadDecimal(std::string_view(s).substr(0, dot));
+    int64_t hundredths = ReadDecimal(FirstChars(s.substr(dot + 1) + "00", 2));
+    if (whole > INT64_MAX / 200 || whole < INT64_MIN / 200) return kConvertBadNumber;
+    num = whole * 100 + hundredths;
+    den = 100;
+  }
+  // The altitude is unsigned (below sea level is told by GPSAltitudeRef): a negative or
+  // oversized number would be stored as a wrapped, wrong value.
+  if (!FitsUnsigned32(num)) return kConvertBadNumber;
+  std::vector<uint8_t> b;
+  PutRational(b, static_cast<uint32_t>(num), den);
+  PackEditedValue(wTag, kTypeRational, 1, std::move(b), out);
+  return kConvertOk;
+}
+
+constexpr EditRow kEditRows[] = {
+    {0x0001, kEditorChoice, kLatitudeRefItems, SetupGpsRef, ConvertGpsRef},   // GPSLatitudeRef
+    {0x0002, kEditorText, {}, SetupDegrees, ConvertDegrees},                  // GPSLatitude
+    {0x0003, kEditorChoice, kLongitudeRefItems, SetupGpsRef, ConvertGpsRef},  // GPSLongitudeRef
+    {0x0004, kEditorText, {}, SetupDegrees, ConvertDegrees},                  // GPSLongitude
+    {0x0006, kEditorText, {}, SetupAltitude, ConvertAltitude},                // GPSAltitude
+};
+
 }  // namespace
 
 std::span<const TagRow> GpsIfdRows() { return kRows; }
+std::span<const EditRow> GpsIfdEditRows() { return kEditRows; }

@@ -1,5 +1,7 @@
 // Tags of the 0th and 1st IFDs (TIFF image structure and the picture's description).
+#include "engine/edit_rules.h"
 #include "engine/tag_rules.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -82,6 +84,60 @@ constexpr TagRow kRows[] = {
     {0x9C9F, "表題", Utf16()},
 };
 
+// ---- edit rules (the inverse of the rows above) ----
+
+// The whole number of dots per unit, as the rule above shows it.
+bool SetupResolution(RenderCtx& ctx, EditorSetup& setup) {
+  uint32_t n, d;
+  setup.strText = ctx.Rational(ctx.dwOffset, n, d) && d != 0 ? FormatInt(static_cast<int>(n / d)) : std::string();
+  return true;
+}
+
+// A whole number of dots per unit, at most 65535.
+ConvertResult ConvertResolution(uint16_t wTag, const EditorResult& in, EditedValue& out) {
+  int64_t v = ReadDecimal(in.strText);
+  if (v < 0 || v > 65535) return kConvertBadNumber;
+  std::vector<uint8_t> b;
+  AppendLE32(b, static_cast<uint32_t>(v));
+  AppendLE32(b, 1);
+  PackEditedValue(wTag, kTypeRational, 1, std::move(b), out);
+  return kConvertOk;
+}
+
+bool SetupXpText(RenderCtx& ctx, EditorSetup& setup) {
+  RuleUtf16(ctx, {});
+  setup.strText = ctx.value;
+  return true;
+}
+
+// The Windows XP tags: BYTE values holding little-endian UTF-16 and a 16-bit NUL.
+ConvertResult ConvertXpText(uint16_t wTag, const EditorResult& in, EditedValue& out) {
+  std::vector<uint8_t> b;
+  for (char16_t c : Utf8ToUtf16(in.strText)) AppendLE16(b, static_cast<uint16_t>(c));
+  AppendLE16(b, 0);
+  uint32_t n = static_cast<uint32_t>(b.size());
+  PackEditedValue(wTag, kTypeByte, n, std::move(b), out);
+  return kConvertOk;
+}
+
+constexpr EditRow kEditRows[] = {
+    {0x010E, kEditorText, {}, SetupText, ConvertAsciiText, true},                // ImageDescription
+    {0x010F, kEditorText, {}, SetupText, ConvertAsciiText, true},                // Make
+    {0x0110, kEditorText, {}, SetupText, ConvertAsciiText, true},                // Model
+    {0x011A, kEditorText, {}, SetupResolution, ConvertResolution},               // XResolution
+    {0x011B, kEditorText, {}, SetupResolution, ConvertResolution},               // YResolution
+    {0x0128, kEditorChoice, kResolutionUnitItems, SetupResolutionUnit, ConvertResolutionUnit},  // ResolutionUnit
+    {0x0131, kEditorText, {}, SetupText, ConvertAsciiText, true},                // Software
+    {0x0132, kEditorDate, {}, SetupDateTime, ConvertDateTime},                   // DateTime
+    {0x013B, kEditorText, {}, SetupText, ConvertAsciiText, true},                // Artist
+    {0x9C9B, kEditorText, {}, SetupXpText, ConvertXpText, true},                 // XPTitle
+    {0x9C9C, kEditorText, {}, SetupXpText, ConvertXpText, true},                 // XPComment
+    {0x9C9D, kEditorText, {}, SetupXpText, ConvertXpText, true},                 // XPAuthor
+    {0x9C9E, kEditorText, {}, SetupXpText, ConvertXpText, true},                 // XPKeywords
+    {0x9C9F, kEditorText, {}, SetupXpText, ConvertXpText, true},                 // XPSubject
+};
+
 }  // namespace
 
 std::span<const TagRow> MainIfdRows() { return kRows; }
+std::span<const EditRow> MainIfdEditRows() { return kEditRows; }

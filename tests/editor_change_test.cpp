@@ -3,15 +3,21 @@
 
 #include "mainwnd/editor_change.h"
 #include "engine/edit_rules.h"
+#include "tests/exif_builder.h"
 
 TEST(EditorChange, UnchangedOnlyWhenTheValueIsAsItOpened) {
-  EditorSetup date = SetupEditor(0x9003, "2008:03:15 09:52:01");
+  CExifBuilder b;
+  b.Ifd(kIfd0).Ascii(0x010F, "Canon").Short(0x0128, 2);
+  b.Ifd(kIfdExif).Ascii(0x9003, "2008:03:15 09:52:01").Ascii(0x9004, "    :  :     :  :  ");
+  CMyExif exif;
+  ASSERT_EQ(LoadJpeg(exif, b.Block()), 0);
+  EditorSetup date = SetupEditor(exif, kIfdExif, 0);
   ASSERT_EQ(date.nKind, kEditorDate);
-  EditorSetup unreadable = SetupEditor(0x9003, "    :  :     :  :  ");  // shown as 1970
+  EditorSetup unreadable = SetupEditor(exif, kIfdExif, 1);  // shown as 1970
   ASSERT_EQ(unreadable.nKind, kEditorDate);
-  EditorSetup choice = SetupEditor(0x0128, "dpi(インチ)");
+  EditorSetup choice = SetupEditor(exif, kIfd0, 1);
   ASSERT_EQ(choice.nKind, kEditorChoice);
-  EditorSetup text = SetupEditor(0x010F, "Canon");
+  EditorSetup text = SetupEditor(exif, kIfd0, 0);
   ASSERT_EQ(text.nKind, kEditorText);
   const time_t t = date.tDate;
   struct Case {

@@ -1,10 +1,14 @@
-// The list editor without windows: editor choice, date reading and every conversion of
-// an editor's value into the entry and bytes the engine stores.
+// The edit rules: which entry opens which editor with what, date reading, every
+// conversion of an editor's value into the entry and bytes the engine stores, and the
+// round trip of stored value, editor and conversion for every editable row.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "engine/edit_rules.h"
+#include "engine/tag_rules.h"
+#include "platform/codepage.h"
+#include "tests/exif_builder.h"
 
 namespace {
 
@@ -39,6 +43,13 @@ time_t Local(int y, int mo, int d, int h, int mi, int s) {
   tm.tm_sec = s;
   tm.tm_isdst = -1;
   return mktime(&tm);
+}
+
+// The IFD where each editable tag of the cases below stands.
+int IfdOf(uint16_t wTag) {
+  if (wTag <= 0x001F) return kIfdGps;
+  if (wTag == 0x9003 || wTag == 0x9004 || wTag == 0x9286 || wTag == 0xA210) return kIfdExif;
+  return kIfd0;
 }
 
 struct ConvertCase {
@@ -107,7 +118,7 @@ TEST(TagEditTest, ConvertsEveryKindOfEditor) {
     SCOPED_TRACE(c.what);
     EditedValue v;
     v.info.dwValue = 0xDEADBEEF;  // must be overwritten
-    ASSERT_EQ(ConvertEditorValue(c.tag, c.in, v), c.result);
+    ASSERT_EQ(ConvertEditorValue(IfdOf(c.tag), c.tag, c.in, v), c.result);
     if (c.result != kConvertOk) continue;
     EXPECT_EQ(v.info.wTag, c.tag);
     EXPECT_EQ(v.info.wType, c.type);
@@ -150,40 +161,83 @@ TEST(TagEditTest, ParseExifDate) {
   }
 }
 
-TEST(TagEditTest, EditorOfEachRow) {
+// A model holding one entry in IFD nIfd (and what the builder adds: pointers).
+CMyExif ModelWith(int nIfd, uint16_t wTag, uint16_t wType, uint32_t nCount, const std::string& bytes) {
+  CExifBuilder b;
+  b.Ifd(nIfd).Raw(wTag, wType, nCount, bytes);
+  CMyExif exif;
+  EXPECT_EQ(LoadJpeg(exif, b.Block()), 0);
+  return exif;
+}
+
+// The index of the tag in the IFD, -1 when absent.
+int EntryOf(const CMyExif& exif, int nIfd, uint16_t wTag) {
+  for (int k = 0; k < exif.GetEntryCount(nIfd); ++k)
+    if (exif.GetEntry(nIfd, k).wTag == wTag) return k;
+  return -1;
+}
+
+std::string Le32(std::initializer_list<uint32_t> v) {
+  std::string s;
+  for (uint32_t x : v)
+    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(x >> (8 * i)));
+  return s;
+}
+
+// The editor comes from the entry's IFD and tag and starts with its stored value:
+// the hemisphere from the letter, the altitude from the rational, no unit to cut off.
+TEST(TagEditTest, EditorOfEachEntry) {
+  SetCodePage("CP932");
   struct Case {
-    uint16_t tag;
-    const char* value;
+    const char* what;
+    int nIfd;
+    uint16_t tag, type;
+    uint32_t count;
+    std::string bytes;
     int kind;
     int select;
     const char* text;
   } cases[] = {
-      {0x0001, "北緯", kEditorChoice, 0, ""},
-      {0x0001, "南緯", kEditorChoice, 1, ""},
-      {0x0001, "R98", kEditorNone, 0, ""},  // the Interoperability tag with the same id
-      {0x0003, "東経", kEditorChoice, 0, ""},
-      {0x0003, "西経", kEditorChoice, 1, ""},
-      {0x0003, "北緯", kEditorChoice, 1, ""},  // any hemisphere text other than item 0
-      {0x0002, "35度42分48秒", kEditorText, 0, "35度42分48秒"},
-      {0x0002, "R98", kEditorText, 0, "R98"},  // the Interoperability 0x0002 opens the edit box
-      {0x0006, "35.50 メートル", kEditorText, 0, "35.50"},
-      {0x0006, "8888", kEditorText, 0, "8888"},
-      {0x0006, " 5.00 メートル", kEditorText, 0, "5.00"},  // the renderer's padding
-      {0x0005, "海抜", kEditorNone, 0, ""},
-      {0x010F, "Canon", kEditorText, 0, "Canon"},
-      {0x011A, "72", kEditorText, 0, "72"},
-      {0x0128, "dpi(インチ)", kEditorChoice, 0, ""},
-      {0x0128, "dot/cm(センチメートル)", kEditorChoice, 1, ""},
-      {0xA210, "dpi(インチ)", kEditorChoice, 0, ""},
-      {0x9286, "hello", kEditorText, 0, "hello"},
-      {0x9C9E, "キーワード", kEditorText, 0, "キーワード"},
-      {0x0132, "2012:05:01 12:34:56", kEditorDate, 0, ""},
-      {0x0112, "左上", kEditorNone, 0, ""},
-      {0x0000, "", kEditorNone, 0, ""},
+      {"north", kIfdGps, 0x0001, kTypeAscii, 2, std::string("N\0", 2), kEditorChoice, 0, ""},
+      {"south", kIfdGps, 0x0001, kTypeAscii, 2, std::string("S\0", 2), kEditorChoice, 1, ""},
+      {"the Interoperability tag of the same id", kIfdInterop, 0x0001, kTypeAscii, 4, std::string("R98\0", 4),
+       kEditorNone, 0, ""},
+      {"east", kIfdGps, 0x0003, kTypeAscii, 2, std::string("E\0", 2), kEditorChoice, 0, ""},
+      {"west", kIfdGps, 0x0003, kTypeAscii, 2, std::string("W\0", 2), kEditorChoice, 1, ""},
+      {"any other letter", kIfdGps, 0x0003, kTypeAscii, 2, std::string("N\0", 2), kEditorChoice, 1, ""},
+      {"latitude", kIfdGps, 0x0002, kTypeRational, 3, Le32({35, 1, 42, 1, 48, 1}), kEditorText, 0, "35度42分48秒"},
+      {"Interoperability version, not a latitude", kIfdInterop, 0x0002, kTypeUndefined, 4, "0100", kEditorNone, 0,
+       ""},
+      {"altitude in hundredths", kIfdGps, 0x0006, kTypeRational, 1, Le32({3550, 100}), kEditorText, 0, "35.50"},
+      {"altitude in metres", kIfdGps, 0x0006, kTypeRational, 1, Le32({8888, 1}), kEditorText, 0, "8888"},
+      {"altitude below ten", kIfdGps, 0x0006, kTypeRational, 1, Le32({500, 100}), kEditorText, 0, "5.00"},
+      {"altitude in thousandths, as shown", kIfdGps, 0x0006, kTypeRational, 1, Le32({12345, 1000}), kEditorText, 0,
+       "12.35"},
+      {"altitude of no denominator", kIfdGps, 0x0006, kTypeRational, 1, Le32({5, 0}), kEditorText, 0, ""},
+      {"altitude reference", kIfdGps, 0x0005, kTypeByte, 1, std::string(1, '\0'), kEditorNone, 0, ""},
+      {"Make", kIfd0, 0x010F, kTypeAscii, 6, std::string("Canon\0", 6), kEditorText, 0, "Canon"},
+      {"Model in the code page", kIfd0, 0x0110, kTypeAscii, 5, std::string("\x93\xFA\x96\x7B\0", 5), kEditorText, 0,
+       "日本"},
+      {"a Make in the Exif IFD, as the rows are shared", kIfdExif, 0x010F, kTypeAscii, 3, std::string("ab\0", 3),
+       kEditorText, 0, "ab"},
+      {"resolution", kIfd0, 0x011A, kTypeRational, 1, Le32({72, 1}), kEditorText, 0, "72"},
+      {"resolution in tenths", kIfd0, 0x011B, kTypeRational, 1, Le32({3005, 10}), kEditorText, 0, "300"},
+      {"inches", kIfd0, 0x0128, kTypeShort, 1, std::string("\2\0", 2), kEditorChoice, 0, ""},
+      {"centimetres", kIfd0, 0x0128, kTypeShort, 1, std::string("\3\0", 2), kEditorChoice, 1, ""},
+      {"focal plane inches", kIfdExif, 0xA210, kTypeShort, 1, std::string("\2\0", 2), kEditorChoice, 0, ""},
+      {"comment", kIfdExif, 0x9286, kTypeUndefined, 13, std::string("ASCII\0\0\0hello", 13), kEditorText, 0,
+       "hello"},
+      {"keywords", kIfd0, 0x9C9E, kTypeByte, 6, std::string("a\0\x42\x30\0\0", 6), kEditorText, 0, "aあ"},
+      {"date", kIfd0, 0x0132, kTypeAscii, 20, std::string("2012:05:01 12:34:56\0", 20), kEditorDate, 0, ""},
+      {"orientation", kIfd0, 0x0112, kTypeShort, 1, std::string("\1\0", 2), kEditorNone, 0, ""},
+      {"a GPS id outside the GPS IFD", kIfd0, 0x0006, kTypeRational, 1, Le32({1, 1}), kEditorNone, 0, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << std::hex << c.tag << " " << c.value);
-    EditorSetup e = SetupEditor(c.tag, c.value);
+    SCOPED_TRACE(c.what);
+    CMyExif exif = ModelWith(c.nIfd, c.tag, c.type, c.count, c.bytes);
+    const int k = EntryOf(exif, c.nIfd, c.tag);
+    ASSERT_GE(k, 0);
+    EditorSetup e = SetupEditor(exif, c.nIfd, k);
     EXPECT_EQ(e.nKind, c.kind);
     if (c.kind == kEditorChoice) {
       ASSERT_EQ(e.items.size(), 2u);
@@ -193,23 +247,101 @@ TEST(TagEditTest, EditorOfEachRow) {
       EXPECT_EQ(e.strText, c.text);
     }
   }
-  EXPECT_EQ(EditorKindOfTag(0x0001), kEditorChoice);  // the text decides for the references
-  EXPECT_EQ(SetupEditor(0x0001, "北緯").items, (std::vector<std::string>{"北緯", "南緯"}));
-  EXPECT_EQ(SetupEditor(0x0003, "東経").items, (std::vector<std::string>{"東経", "西経"}));
-  EXPECT_EQ(SetupEditor(0x0128, "").items, (std::vector<std::string>{"dpi(インチ)", "dot/cm(センチメートル)"}));
+  CMyExif exif = ModelWith(kIfdGps, 0x0001, kTypeAscii, 2, std::string("N\0", 2));
+  EXPECT_EQ(SetupEditor(exif, kIfdGps, 0).items, (std::vector<std::string>{"北緯", "南緯"}));
+  exif = ModelWith(kIfdGps, 0x0003, kTypeAscii, 2, std::string("E\0", 2));
+  EXPECT_EQ(SetupEditor(exif, kIfdGps, 0).items, (std::vector<std::string>{"東経", "西経"}));
+  exif = ModelWith(kIfd0, 0x0128, kTypeShort, 1, std::string("\2\0", 2));
+  EXPECT_EQ(SetupEditor(exif, kIfd0, 0).items, (std::vector<std::string>{"dpi(インチ)", "dot/cm(センチメートル)"}));
+  EXPECT_EQ(SetupEditor(exif, kIfd0, 5).nKind, kEditorNone);  // no such entry
 }
 
 TEST(TagEditTest, DateEditorStartsWithTheParsedMoment) {
-  bool bError = true;
-  EditorSetup e = SetupEditor(0x9003, "2012:05:01 12:34:56", &bError);
-  EXPECT_FALSE(bError);
-  EXPECT_EQ(e.tDate, Local(2012, 5, 1, 12, 34, 56));
-  e = SetupEditor(0x0132, "1969:12:31 00:00:00", &bError);
-  EXPECT_EQ(e.nKind, kEditorDate);
-  EXPECT_EQ(e.tDate, 0);
-  e = SetupEditor(0x0132, "2012:05:01 25:00:00", &bError);
-  EXPECT_EQ(e.nKind, kEditorNone);
-  EXPECT_TRUE(bError);
+  struct {
+    const char* text;
+    int kind;
+    bool bError;
+    time_t t;
+  } cases[] = {
+      {"2012:05:01 12:34:56", kEditorDate, false, Local(2012, 5, 1, 12, 34, 56)},
+      {"1969:12:31 00:00:00", kEditorDate, false, 0},
+      {"2012:05:01 25:00:00", kEditorNone, true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    CMyExif exif = ModelWith(kIfdExif, 0x9003, kTypeAscii, 20, std::string(c.text) + std::string(1, '\0'));
+    bool bError = !c.bError;
+    EditorSetup e = SetupEditor(exif, kIfdExif, 0, &bError);
+    EXPECT_EQ(e.nKind, c.kind);
+    EXPECT_EQ(bError, c.bError);
+    EXPECT_EQ(e.tDate, c.t);
+  }
+}
+
+// Every editable row, for a table of values: the bytes a conversion makes, stored and
+// rendered, set the editor up so that converting what it starts with gives the same
+// bytes back (leaving an editor as it opened changes nothing).
+TEST(TagEditTest, StoredValueEditorAndConversionRoundTrip) {
+  SetCodePage("CP932");
+  auto text = [](const char* s) { return EditorResult{s}; };
+  auto choice = [](int n) { return EditorResult{"", n}; };
+  auto date = [](int y, int mo, int d, int h, int mi, int s) {
+    return EditorResult{"", 0, Local(y, mo, d, 0, 0, 0), Local(2000, 1, 1, h, mi, s)};
+  };
+  const std::vector<EditorResult> asciiValues = {text("Canon"), text(""), text("abc"), text("日本語のタイトル"),
+                                                 text("x")};
+  const std::vector<EditorResult> xpValues = {text("あ"), text("タイトル"), text("ab"), text("")};
+  const std::vector<EditorResult> resolutionValues = {text("72"), text("300"), text("0"), text("65535")};
+  const std::vector<EditorResult> choiceValues = {choice(0), choice(1)};
+  const std::vector<EditorResult> dateValues = {date(2012, 5, 1, 12, 34, 56), date(1999, 12, 31, 23, 59, 59),
+                                                date(2040, 2, 29, 0, 0, 1)};
+  const std::vector<EditorResult> degreeValues = {text("35度40分12秒"), text("0度0分0秒"), text("139度45分")};
+  const std::vector<EditorResult> altitudeValues = {text("35"), text("35.5"), text("120.456"), text(".5"),
+                                                    text("0")};
+  const std::vector<EditorResult> commentValues = {text("hello"), text(""), text("日本")};
+  struct Table {
+    int nIfd;
+    std::span<const EditRow> rows;
+  } tables[] = {{kIfd0, MainIfdEditRows()}, {kIfdExif, ExifIfdEditRows()}, {kIfdGps, GpsIfdEditRows()}};
+  int nRows = 0;
+  for (const Table& t : tables) {
+    for (const EditRow& row : t.rows) {
+      SCOPED_TRACE(testing::Message() << "IFD " << t.nIfd << " tag 0x" << std::hex << row.wTag);
+      ++nRows;
+      const std::vector<EditorResult>* values = nullptr;
+      if (row.nKind == kEditorChoice) values = &choiceValues;
+      else if (row.nKind == kEditorDate) values = &dateValues;
+      else if (row.wTag >= 0x9C9B && row.wTag <= 0x9C9F) values = &xpValues;
+      else if (row.wTag == 0x011A || row.wTag == 0x011B) values = &resolutionValues;
+      else if (row.wTag == 0x0002 || row.wTag == 0x0004) values = &degreeValues;
+      else if (row.wTag == 0x0006) values = &altitudeValues;
+      else if (row.wTag == 0x9286) values = &commentValues;
+      else values = &asciiValues;
+      for (const EditorResult& in : *values) {
+        SCOPED_TRACE(in.strText + " / " + std::to_string(in.nChoice));
+        EditedValue first;
+        ASSERT_EQ(ConvertEditorValue(t.nIfd, row.wTag, in, first), kConvertOk);
+        const std::string stored = first.data.empty()
+                                       ? std::string(reinterpret_cast<const char*>(&first.info.dwValue), 4)
+                                       : std::string(first.data.begin(), first.data.end());
+        CMyExif exif = ModelWith(t.nIfd, row.wTag, first.info.wType, first.info.dwCount, stored);
+        const int k = EntryOf(exif, t.nIfd, row.wTag);
+        ASSERT_GE(k, 0);
+        std::string texts[2];
+        exif.GetTagText(t.nIfd, k, texts);  // rendered as every list shows it
+        const EditorSetup setup = SetupEditor(exif, t.nIfd, k);
+        ASSERT_EQ(setup.nKind, row.nKind) << texts[1];
+        EditorResult again{setup.strText, setup.nSelect, setup.tDate, setup.tDate};
+        EditedValue second;
+        ASSERT_EQ(ConvertEditorValue(t.nIfd, row.wTag, again, second), kConvertOk);
+        EXPECT_EQ(second.info.wType, first.info.wType);
+        EXPECT_EQ(second.info.dwCount, first.info.dwCount);
+        EXPECT_EQ(second.info.dwValue, first.info.dwValue);
+        EXPECT_EQ(second.data, first.data) << "rendered " << texts[1];
+      }
+    }
+  }
+  EXPECT_EQ(nRows, 23);
 }
 
 TEST(TagEditTest, Decimals) {

@@ -496,15 +496,15 @@ TEST_F(EditingTest, BadNumbersAndRefusedChangesWriteNothing) {
   EXPECT_EQ(ShownEditor(m_pList), nullptr);
   EXPECT_EQ(Utf8(m_pDlg->GetTitle()), "Tagmira");
 
-  // The Interoperability 0x0002 shares the latitude's editor but not its type.
+  // The Interoperability 0x0002 shares the latitude's id, not its edit rule: the
+  // rules are keyed by IFD and tag, so it opens no editor at all.
   long nInterop = Row(kIfdInterop, "0x0002");
   ASSERT_GE(nInterop, 0);
-  pEdit = dynamic_cast<wxTextCtrl*>(ClickToEdit(nInterop));
-  ASSERT_TRUE(pEdit);
-  pEdit->ChangeValue(pEdit->GetValue() + wxS("1"));
+  const std::string strInterop = Value(nInterop);
+  EXPECT_EQ(ClickToEdit(nInterop), nullptr);
   FocusAway();
-  ASSERT_EQ(Messages().size(), 2u);
-  EXPECT_EQ(Messages()[1].strText, "項目を変更できませんでした。");
+  EXPECT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Value(nInterop), strInterop);
   EXPECT_EQ(Utf8(m_pDlg->GetTitle()), "Tagmira");
 }
 
@@ -535,7 +535,7 @@ TEST_F(EditingTest, AddGpsShowsTheLastRowsAndDeleteExifEmptiesTheList) {
   EXPECT_EQ(Value(Row(kIfdGps, "0x0001")), "南緯");
   auto* pAlt = dynamic_cast<wxTextCtrl*>(ClickToEdit(Row(kIfdGps, "0x0006")));
   ASSERT_TRUE(pAlt);
-  EXPECT_EQ(Utf8(pAlt->GetValue()), "8888.00");
+  EXPECT_EQ(Utf8(pAlt->GetValue()), "8888");  // the stored 8888/1, which it gives back
   pAlt->ChangeValue(wxS("35.5"));
   FocusAway();
   EXPECT_EQ(Value(Row(kIfdGps, "0x0006")), "35.50 メートル");
