@@ -1,6 +1,7 @@
 // Writing into the newer kinds of photo, judged by the peers: files of every kind made
 // by the Debian tools from the bundled sample photo (and the corpus phone photos when
-// ../shared is there) go through -w with a backup, add GPS + save and delete Exif;
+// ../shared is there) go through -w with a backup, add GPS + save with a backup and
+// delete Exif;
 // exiftool must read the new value and every other Exif and maker-note value as
 // before, with no new warning in its validation, and the picture must decode to the
 // same pixels (and libheif's heif-info must read a HEIF). A write killed part-way
@@ -128,6 +129,7 @@ struct CChange {
   std::map<std::string, std::string> expect;  // values that change ("*": any value)
   bool bDeletesExif = false;
   bool bNeedsNoGps = false;  // not for a photo that has GPS data already
+  bool bBackup = false;      // the change keeps a backup, which must be the original
 };
 
 bool HasGps(const std::string& photo) {
@@ -144,13 +146,14 @@ TEST(ContainerWrite, PeersReadEveryChangeAndNothingElseChanges) {
   ASSERT_FALSE(photos.empty());
   const CChange changes[] = {
       {"-w -b", [](const std::string& p) { return RunJob({"-w", "13B", "Kiyoshi Ono", p, "-b"}) == 0; },
-       {{"IFD0:Artist", "Kiyoshi Ono"}}},
+       {{"IFD0:Artist", "Kiyoshi Ono"}}, false, false, true},
       {"add GPS + save",
        [](const std::string& p) {
          CPhotoDocument doc;
-         return doc.Open(p).Ok() && doc.AddGps().Ok() && doc.Save(false).Ok();
+         std::string backup;
+         return doc.Open(p).Ok() && doc.AddGps().Ok() && doc.Save(true, &backup).Ok() && backup == p + ".bak";
        },
-       {{"GPS:GPSVersionID", "*"}}, false, true},
+       {{"GPS:GPSVersionID", "*"}}, false, true, true},
       {"delete Exif", [](const std::string& p) { CPhotoDocument doc; return doc.Open(p).Ok() && doc.DeleteExif().Ok(); },
        {}, true},
   };
@@ -206,7 +209,7 @@ TEST(ContainerWrite, PeersReadEveryChangeAndNothingElseChanges) {
       if (!c.change->expect.count(key) && !before.values.count(key) && key.rfind("GPS:", 0) != 0)
         ADD_FAILURE() << what << ": new " << key << " = " << value;
     const std::string backup = c.copy + ".bak";
-    if (std::string(c.change->name) == "-w -b") EXPECT_EQ(ReadBytes(backup), ReadBytes(c.original)) << what;
+    if (c.change->bBackup) EXPECT_EQ(ReadBytes(backup), ReadBytes(c.original)) << what;
   }
 }
 
