@@ -19,7 +19,29 @@ const char* const kBackupFailedText = "バックアップが作成出来ませ�
 const char* const kSavedText = "上書き保存しました。";
 const char* const kGpsAddedText = "GPS情報を追加しました。";
 const char* const kGpsFailedText = "GPS情報を追加出来ませんでした。";
+const char* const kChangedUnreadableText =
+    "ファイルが読み込んだ後に変更され、Exif情報を読み込めなくなりました。\r\n保存しませんでした。";
 }  // namespace
+
+std::string MakeChangedOnDiskQuestion(size_t nNotApplied) {
+  std::string s =
+      "ファイルが読み込んだ後に変更されています。\r\n"
+      "ファイルの新しい内容に今回の変更を反映して表示しました。\r\n"
+      "この内容で保存しますか？";
+  if (nNotApplied > 0) s += "\r\n\r\n反映できなかった変更が " + std::to_string(nNotApplied) + " 件あります。";
+  return s;
+}
+
+// A save that found the file changed on disk wrote nothing; the document shows the new
+// data with the changes on it. True when the user wants that written (the save is run
+// again, which checks again).
+bool CFileCommands::SaveAgainAfter(const CDocResult& r) {
+  if (r.status == DocStatus::kChangedUnreadable) {
+    ShowError(kChangedUnreadableText);
+    return false;
+  }
+  return r.status == DocStatus::kChangedOnDisk && AskQuestion(MakeChangedOnDiskQuestion(r.nNotApplied), kMbYesNo) == kIdYes;
+}
 
 bool CFileCommands::Open(const std::string& strPath) {
   switch (m_doc.Open(strPath).status) {
@@ -51,7 +73,11 @@ bool CFileCommands::OverwriteSave() {
   if (!m_doc.IsOpen()) return false;
   const int nAnswer = AskQuestion(kSaveQuestionText, kMbYesNoCancel);
   if (nAnswer != kIdYes && nAnswer != kIdNo) return false;
-  const CDocResult r = m_doc.Save(nAnswer == kIdYes);
+  CDocResult r = m_doc.Save(nAnswer == kIdYes);
+  while (r.status == DocStatus::kChangedOnDisk || r.status == DocStatus::kChangedUnreadable) {
+    if (!SaveAgainAfter(r)) return false;
+    r = m_doc.Save(nAnswer == kIdYes);
+  }
   if (r.status == DocStatus::kBackupFailed) {
     std::string strReason = DescribeWriteError(m_doc.GetPath() + ".bak", r.nError);
     ShowError(strReason.empty() ? std::string(kBackupFailedText) : kBackupFailedText + ("\r\n\r\n" + strReason));
@@ -71,7 +97,11 @@ bool CFileCommands::SaveAs(const std::string& strChosen, bool bAskBeforeReplacin
   if (bAskBeforeReplacing && !IsSameFile(strChosen, m_doc.GetPath()) && std::filesystem::exists(strChosen, ec) &&
       AskQuestion(MakeReplaceQuestion(strChosen), kMbYesNo) != kIdYes)
     return false;
-  const CDocResult r = m_doc.SaveAs(strChosen);
+  CDocResult r = m_doc.SaveAs(strChosen);
+  while (r.status == DocStatus::kChangedOnDisk || r.status == DocStatus::kChangedUnreadable) {
+    if (!SaveAgainAfter(r)) return false;
+    r = m_doc.SaveAs(strChosen);
+  }
   if (!r.Ok()) ShowError(MakeWriteErrorText(strChosen, r.nError));
   return r.Ok();
 }

@@ -18,6 +18,10 @@ extern const char* const kBadNumberText;     // "数値が異常です。"
 extern const char* const kChangeFailedText;  // "項目を変更できませんでした。"
 // Shown when an editor's date cannot be read (no editor opens then).
 extern const char* const kBadDateText;
+// The question after a save found the file changed on disk since it was read (the
+// window shows the file's new data with the user's changes on it); it says how many of
+// the changes the new data refused.
+std::string MakeChangedOnDiskQuestion(size_t nNotApplied);
 
 class CFileCommands {
  public:
@@ -32,7 +36,9 @@ class CFileCommands {
   // New: nothing is shown any more (only when something is).
   void New();
   // Overwrite-save: asks Yes (backup) / No / Cancel, makes the backup, saves. True when
-  // the file was written.
+  // the file was written. A file changed on disk since it was read is never written
+  // over: its new data takes the changes, is shown, and is written only when the user
+  // agrees (otherwise it stays shown, unsaved).
   bool OverwriteSave();
   // Save as, after the file dialog returned strChosen: another file gets the whole new
   // file and becomes the document's file; the open file itself is saved in place. With
@@ -48,5 +54,7 @@ class CFileCommands {
   bool Edit(int nIfd, int nEntry, const EditorResult& in);
 
  private:
+  bool SaveAgainAfter(const CDocResult& r);
+
   CPhotoDocument& m_doc;
 };

@@ -48,10 +48,14 @@ void CTagmiraDlg::OnFileOutput() {
   CFileOutDlg dlg(this, CShownImage{&table, m_doc.GetPath()});
   dlg.m_out.m_bImageLoaded = GetRowCount() > 0;
   dlg.ShowModal();
+  m_doc.ReloadIfChangedOnDisk();
 }
+// A job that may have written the shown photo: without unsaved changes the window shows
+// the photo as the job left it (with them, the next save takes the job's data).
 void CTagmiraDlg::OnBatch() {
   CBatDlg dlg(this);
   dlg.ShowModal();
+  m_doc.ReloadIfChangedOnDisk();
 }
 // The switches take effect at once; the window writes them when it closes.
 void CTagmiraDlg::OnSettings() {
@@ -71,6 +75,7 @@ void CTagmiraDlg::OnSummary() {
 void CTagmiraDlg::OnGeotag() {
   CGeoDlg dlg(this);
   dlg.ShowModal();
+  m_doc.ReloadIfChangedOnDisk();
 }
 // Shows the file list window, or closes it when it is open.
 void CTagmiraDlg::OnFileList() {

@@ -356,3 +356,43 @@ TEST_F(FileCommandsTest, SaveFailureSaysWhy) {
     chmod(dir.Path().c_str(), 0755);
   }
 }
+
+// A photo written by another writer after it was opened: the save asks before it
+// writes the new data with the edit on it; No writes nothing and keeps the edit shown.
+TEST_F(FileCommandsTest, SaveOverAFileChangedOnDiskAsksFirst) {
+  EditMake("Mine");
+  auto writeElsewhere = [&](const char* pszDate) {
+    CPhotoDocument other;
+    ASSERT_TRUE(other.Open(m_strPath).Ok());
+    EditedValue v;
+    v.info = {0x9003, kTypeAscii, 20, 0};
+    const std::string s = std::string(pszDate) + '\0';
+    v.data.assign(s.begin(), s.end());
+    ASSERT_TRUE(other.SetValue(kIfdExif, v).Ok());
+    ASSERT_TRUE(other.Save(false).Ok());
+  };
+  auto dateOf = [](const std::string& path) {
+    CMyExif e;
+    EXPECT_EQ(e.LoadFile(path), 0);
+    return e.GetTagValueText(kIfdExif, 0x9003);
+  };
+  writeElsewhere("2020:01:02 03:04:05");
+  const std::string strBatch = ReadBytes(m_strPath);
+  g_answers = {kIdNo, kIdNo};  // no backup; then do not write the merged data
+  EXPECT_FALSE(Commands().OverwriteSave());
+  ASSERT_EQ(g_shown.size(), 2u);
+  EXPECT_EQ(g_shown[1].text, MakeChangedOnDiskQuestion(0));
+  EXPECT_EQ(ReadBytes(m_strPath), strBatch);
+  EXPECT_TRUE(m_doc.IsModified());
+
+  writeElsewhere("2021:01:02 03:04:05");  // the file changes again meanwhile
+  g_shown.clear();
+  g_answers = {kIdYes, kIdYes};  // backup; write the newer data with the edit
+  EXPECT_TRUE(Commands().OverwriteSave());
+  ASSERT_EQ(g_shown.size(), 3u);  // the save question, the changed file's, saved
+  EXPECT_EQ(MakeOf(m_strPath), "Mine");
+  EXPECT_EQ(dateOf(m_strPath), "2021:01:02 03:04:05");
+  EXPECT_EQ(dateOf(m_strPath + ".bak"), "2021:01:02 03:04:05");  // the backup is of what was replaced
+  EXPECT_FALSE(m_doc.IsModified());
+  EXPECT_NE(MakeChangedOnDiskQuestion(2).find("反映できなかった変更が 2 件あります。"), std::string::npos);
+}

@@ -2,7 +2,9 @@
 # The main window driven from outside with xdotool, as a user would, on the display the
 # caller provides (run_gui_tests.sh): Escape in an open menu keeps the program running;
 # an edit followed by the open command asks about the unsaved change first; the GPS log
-# window opens from the keyboard and closes on Escape.
+# window opens from the keyboard and closes on Escape; a resize from outside below the
+# minimum prints no toolkit warnings; a save after a batch run over the photo's folder
+# keeps both the batch's date and the edit.
 # usage: outside_test.sh BIN_DIR PHOTO
 set -u
 BIN=$1
@@ -42,7 +44,7 @@ wait_window() {
 }
 alive() { kill -0 "$PID" 2>/dev/null; }
 
-(cd "$WORK" && exec ./tagmira photo.jpg) 2>/dev/null &
+(cd "$WORK" && exec ./tagmira photo.jpg) 2>"$WORK/stderr" &
 PID=$!
 MAIN=$(wait_window "Tagmira")
 [ -n "$MAIN" ] || fail "the main window did not come up"
@@ -101,4 +103,34 @@ sleep 0.6
 [ -z "$(window_named 'GPSログ')" ] || fail "Escape did not close the GPS log window"
 alive || fail "the program ended"
 [ "$(md5sum < "$WORK/photo.jpg")" = "$ORIGINAL" ] || fail "the photo was written without being saved"
+
+# Made smaller than its minimum from outside (there is no window manager to refuse it).
+xdotool windowsize "$MAIN" 60 40
+sleep 0.6
+xdotool windowsize "$MAIN" 10 10
+sleep 0.6
+grep -q "Gtk-" "$WORK/stderr" && fail "toolkit warnings on a small resize: $(grep -m1 Gtk- "$WORK/stderr")"
+xdotool windowsize "$MAIN" 700 650
+sleep 0.6
+
+# The batch job sets the shooting date of every photo of the folder while the edit is
+# unsaved; the save then shows the photo's new data with the edit and asks; both end
+# up in the file.
+(cd "$WORK" && ./tagmira -bd "$WORK" --shot="2001:02:03 04:05:06" >/dev/null) || fail "the batch job failed"
+xdotool key alt+f
+sleep 0.4
+xdotool key s
+[ -n "$(wait_window "確認")" ] || fail "the save did not ask about the backup"
+xdotool key Return
+sleep 0.6
+[ -n "$(wait_window "確認")" ] || fail "the save did not ask about the file changed on disk"
+[ "$(exiftool -s3 -DateTimeOriginal "$WORK/photo.jpg")" = "2001:02:03 04:05:06" ] || fail "the question came after a write"
+xdotool key Return
+[ -n "$(wait_window "完了")" ] || fail "the save did not say it was done"
+xdotool key Return
+sleep 0.4
+[ "$(exiftool -s3 -DateTimeOriginal "$WORK/photo.jpg")" = "2001:02:03 04:05:06" ] || fail "the save undid the batch date"
+[ "$(exiftool -s3 -Make "$WORK/photo.jpg")" = "Edited" ] || fail "the edit was not saved"
+[ -n "$(window_named Tagmira)" ] || fail "the caption still shows unsaved changes"
+alive || fail "the program ended"
 echo "PASS"
