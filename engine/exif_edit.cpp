@@ -114,8 +114,10 @@ bool CMyExif::SetEntry(int nIfd, EXIFINFO entry, const uint8_t* pData, int k) {
   const uint32_t nRec = m_arrOffsets[nIfd][k];
   // A little-endian block takes a value of the same shape where it stands: the record
   // is rewritten, an out-of-line value of unchanged size overwritten in its area, and
-  // nothing else of the block moves (so offsets inside a maker note stay valid).
-  if (!IsBigEndian() && rd.Has(nRec, 12) && IsPrivateArea(*this, nRec, 12, nIfd, k, true)) {
+  // nothing else of the block moves (so offsets inside a maker note stay valid). A
+  // directory or value at an odd offset is not kept so: the rebuild below puts it on an
+  // even one.
+  if (!IsBigEndian() && nRec % 2 == 0 && rd.Has(nRec, 12) && IsPrivateArea(*this, nRec, 12, nIfd, k, true)) {
     const bool bOldInline = IsInlineValue(old.wType, old.dwCount);
     const uint64_t nOldSize = bOldInline ? 0 : static_cast<uint64_t>(UnitSize(old.wType)) * old.dwCount;
     if (bOldInline && nSize == 0) {
@@ -124,7 +126,8 @@ bool CMyExif::SetEntry(int nIfd, EXIFINFO entry, const uint8_t* pData, int k) {
       return true;
     }
     const uint32_t dwArea = rd.FieldU32(old.dwValue);
-    if (nSize != 0 && nOldSize == nSize && rd.Has(dwArea, nSize) && IsPrivateArea(*this, dwArea, nSize, nIfd, k)) {
+    if (nSize != 0 && nOldSize == nSize && dwArea % 2 == 0 && rd.Has(dwArea, nSize) &&
+        IsPrivateArea(*this, dwArea, nSize, nIfd, k)) {
       old = entry;
       old.dwValue = dwArea;
       StoreRecord(&m_block[nRec], old);

@@ -4,8 +4,10 @@
 //   "II" | 42 (2) | offset of the 0th IFD (4; 8, or 0 when the 0th IFD has no entries) |
 //   for each IFD with entries, in the order 0th, Exif, 1st, Interoperability, GPS:
 //     N (2) | N records of 12 bytes | next-IFD link (4) | the out-of-line values of
-//     its entries in entry order, packed without padding |
+//     its entries in entry order |
 //   thumbnail bytes | thumbnail strips
+// Every directory and out-of-line value starts at an even offset, as TIFF asks: one
+// zero byte goes before any that would start at an odd one.
 // The 0th IFD's link points at the 1st IFD (0 when that is empty); every other link
 // is 0. 0x8769 and 0x8825 in the 0th IFD and 0xA005 in the Exif IFD point at their
 // directories (0 when the directory has no entries), 0x0201 in the 1st IFD at the
@@ -159,16 +161,18 @@ class CBlockLayout {
     return MakeOf(exif);
   }
 
-  // Room for n bytes right after what was placed before, unless they would run into
-  // the maker note kept in place: then after it. The bytes are zero until written.
+  // Room for n bytes at the first even offset after what was placed before, unless they
+  // would run into the maker note kept in place: then after it. The bytes (and the pad
+  // byte before them) are zero until written.
   size_t Reserve(size_t n) {
     size_t nPos;
-    if (!m_note.Fixed() || m_nLow + n <= m_note.area.dwStart) {
-      nPos = m_nLow;
-      m_nLow += n;
+    const size_t nLow = m_nLow + (m_nLow & 1);
+    if (!m_note.Fixed() || nLow + n <= m_note.area.dwStart) {
+      nPos = nLow;
+      m_nLow = nLow + n;
     } else {
-      nPos = m_nHigh;
-      m_nHigh += n;
+      nPos = m_nHigh + (m_nHigh & 1);
+      m_nHigh = nPos + n;
     }
     if (nPos + n > m_out.size()) m_out.resize(nPos + n, 0);
     return nPos;

@@ -64,8 +64,10 @@ TEST(Edit, SetEntryAcrossTheInlineLine) {
     int nGrowth;           // expected change of the block length
     const char* expected;  // value text afterwards
   } cases[] = {
-      {"10 bytes to 3 inline: the old bytes leave", false, AsciiValue(0x013B, "Kim"), -11, "Kim"},
-      {"10 bytes to 20", false, AsciiValue(0x013B, "abcdefghijklmnopqrs"), 9, "abcdefghijklmnopqrs"},
+      // The old 11 bytes and the pad byte after them leave.
+      {"10 bytes to 3 inline: the old bytes leave", false, AsciiValue(0x013B, "Kim"), -12, "Kim"},
+      // 20 bytes for 11 and their pad byte.
+      {"10 bytes to 20", false, AsciiValue(0x013B, "abcdefghijklmnopqrs"), 8, "abcdefghijklmnopqrs"},
       {"same size in place", false, AsciiValue(0x0132, "2021:12:31 23:59:58"), 0, "2021:12:31 23:59:58"},
       {"same size, big-endian", true, AsciiValue(0x0132, "2021:12:31 23:59:58"), 0, "2021:12:31 23:59:58"},
       {"inline SHORT, big-endian", true, MakeValue(0x0128, kTypeShort, 1, std::string("\x03\0", 2)), 0,

@@ -6,7 +6,8 @@
 //   std::string jpeg = MakeJpeg(b.Block());
 //
 // The builder lays out the 0th IFD at offset 8, then the Exif, 1st, Interoperability
-// and GPS IFDs, each followed by its out-of-line values, and fills in the pointer tags
+// and GPS IFDs, each followed by its out-of-line values (each directory and value at an
+// even offset, after a zero byte where needed), and fills in the pointer tags
 // (0x8769, 0x8825, 0xA005) and the 0th IFD's next link itself. Entries stay in the order
 // they were added (so tests can build unsorted or duplicate tags).
 #pragma once
@@ -119,6 +120,7 @@ class CExifBuilder {
     const int order[5] = {0, 1, 2, 3, 4};
     for (int i : order) {
       if (ifd[i].empty()) continue;
+      if (out.size() % 2) out.push_back('\0');  // every directory and value at an even offset
       pos[i] = out.size();
       size_t n = ifd[i].size();
       size_t valuePos = out.size() + 2 + 12 * n + 4;
@@ -132,6 +134,7 @@ class CExifBuilder {
           f.resize(4, '\0');
           rec += f;
         } else {
+          if ((valuePos + values.size()) % 2) values.push_back('\0');
           rec += U32(static_cast<uint32_t>(valuePos + values.size()));
           values += e.data;
         }
@@ -149,6 +152,7 @@ class CExifBuilder {
       if (pos[target]) Put32(out, fieldPos, static_cast<uint32_t>(pos[target]));
     if (pos[2] && linkPos) Put32(out, linkPos, static_cast<uint32_t>(pos[2]));
     if (m_hasThumb) {
+      if (out.size() % 2) out.push_back('\0');
       Put32(out, thumbField, static_cast<uint32_t>(out.size()));
       out += m_thumb;
     }

@@ -55,7 +55,7 @@ TEST(TextReport, ExactLayout) {
             "0x010F : 画像入力機器のメーカー名 : Maker\r\n"
             "0x0131 : ソフトウェア : ends with\r\n"
             "0x010E : 画像タイトル\r\n"
-            "0x8825 : GPSタグ : 0x0051\r\n"  // 8 + 2 + 4 records + link + 19 value bytes
+            "0x8825 : GPSタグ : 0x0052\r\n"  // 8 + 2 + 4 records + link + 19 value bytes + 1 pad
             "\r\n"
             "GPS IFD : 1項目\r\n" +
                 gpsLine + "\r\n");

@@ -150,7 +150,7 @@ TEST(WriterMakerNote, OwnHeaderMovesAsAWhole) {
   ASSERT_EQ(LoadJpeg(exif, NoteBlock(false, Kind::kOwnHeader)), 0);
   const uint32_t dwBefore = NoteOffset(exif);
   ASSERT_TRUE(SetArtist(exif, std::string(100, 'a')));
-  EXPECT_EQ(NoteOffset(exif), dwBefore + 100 - 7);
+  EXPECT_EQ(NoteOffset(exif), dwBefore + 100 - 7 + 1);  // and a pad byte: it starts at an even offset
   EXPECT_EQ(NoteValue(exif, Kind::kOwnHeader, false), kInside);
 }
 

@@ -188,7 +188,8 @@ TEST(Writer, AreasOutsideTheBlockAreDropped) {
 // A block that would not fit in a JPEG segment is refused and the model is unchanged.
 TEST(Writer, BlockLargerThanASegmentIsRefused) {
   CExifBuilder b(false);
-  b.Ifd(kIfd0).Ascii(0x010F, "Maker").Bytes(0x8773, kTypeUndefined, std::string(65000, 'x'));
+  // The last value of odd length, so that the block can end at the odd limit.
+  b.Ifd(kIfd0).Ascii(0x010F, "Maker").Bytes(0x8773, kTypeUndefined, std::string(65001, 'x'));
   CMyExif exif;
   ASSERT_EQ(LoadJpeg(exif, b.Block()), 0);
   const std::string before = BlockOf(exif);
