@@ -306,10 +306,12 @@ class CBlockLayout {
       if (!StoreValue(offRef, i, nPos)) bCarried = false;
     }
     if (!bCarried) {
-      const EXIFINFO& off = m_entries[offRef.nIfd][offRef.nIndex];
-      const EXIFINFO& len = m_entries[lenRef.nIfd][lenRef.nIndex];
-      for (uint32_t i = 0; i < off.dwCount; ++i) StoreValue(offRef, i, 0);
-      for (uint32_t i = 0; i < len.dwCount; ++i) StoreValue(lenRef, i, 0);
+      // Only values that lie inside the new block are cleared, and the first one that
+      // does not ends the loop: a crafted count of 2^32 - 1 costs nothing.
+      for (size_t i = 0; StoreValue(offRef, i, 0); ++i) {
+      }
+      for (size_t i = 0; StoreValue(lenRef, i, 0); ++i) {
+      }
     }
     return true;
   }

@@ -3,6 +3,7 @@
 // failures that must leave the file as it was).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
@@ -533,6 +534,25 @@ TEST(Writer, StripThumbnailIsCarried) {
     }
     CMyExif reread;
     ASSERT_EQ(LoadJpeg(reread, block), 0);
+    EXPECT_EQ(reread.GetTagValueText(kIfd0, 0x013B), std::string(50, 'a'));
+  }
+}
+
+// Strip entries that claim 2^32 - 1 values of an odd type (so that none of them is
+// read or carried) are cleared in no time rather than looped over value by value.
+TEST(Writer, CraftedStripCountsAreRewrittenAtOnce) {
+  for (uint16_t type : {0x99, int(kTypeShort), int(kTypeLong)}) {
+    SCOPED_TRACE(type);
+    CExifBuilder b(false);
+    b.Ifd(kIfd0).Ascii(0x010F, "Maker").Ascii(0x013B, "Someone");
+    b.Ifd(kIfd1).Short(0x0103, 1).Field(0x0111, type, 0xFFFFFFFFu, 0x10).Field(0x0117, type, 0xFFFFFFFFu, 0x20);
+    CMyExif exif;
+    ASSERT_EQ(LoadJpeg(exif, b.Block()), 0);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(SetArtist(exif, std::string(50, 'a')));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    CMyExif reread;
+    ASSERT_EQ(LoadJpeg(reread, BlockOf(exif)), 0);
     EXPECT_EQ(reread.GetTagValueText(kIfd0, 0x013B), std::string(50, 'a'));
   }
 }
