@@ -1,9 +1,13 @@
 #include "platform/folder_walk.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/abort.h"
@@ -32,9 +36,18 @@ class CDirHandle {
 
 bool IsDotEntry(const char* name) { return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)); }
 
+// True when strPath (with no trailing "/") is strRoot or lies below it; both are real
+// paths.
+bool IsInside(const std::string& strPath, const std::string& strRoot) {
+  if (strRoot == "/") return true;
+  return strPath.compare(0, strRoot.size(), strRoot) == 0 &&
+         (strPath.size() == strRoot.size() || strPath[strRoot.size()] == '/');
+}
+
 class CWalker {
  public:
-  CWalker(bool bSubFolders, const WalkVisitor& visit) : m_bSub(bSubFolders), m_visit(visit) {}
+  CWalker(bool bSubFolders, const WalkVisitor& visit, std::string strRealRoot)
+      : m_bSub(bSubFolders), m_visit(visit), m_strRealRoot(std::move(strRealRoot)) {}
 
   bool Walk(const std::string& strPrefix) {
     CDirHandle dir(strPrefix);
@@ -48,8 +61,9 @@ class CWalker {
       if (IsDotEntry(e->d_name)) continue;
       strEntry.assign(strPrefix).append(e->d_name);
       CFolderId id{};
-      const bool bFolder = IsFolder(dirfd(dir.get()), e, id);
-      if (bFolder && m_bSub && !IsOnChain(id)) Walk(strEntry + "/");
+      bool bLink = false;
+      const bool bFolder = IsFolder(dirfd(dir.get()), e, id, bLink);
+      if (bFolder && m_bSub && !IsOnChain(id) && (!bLink || LeadsInside(strEntry))) Walk(strEntry + "/");
       if (m_visit(CWalkEntry{strEntry, e->d_name, bFolder}) == WalkNext::kEndLevel) break;
     }
     m_chain.pop_back();
@@ -59,12 +73,26 @@ class CWalker {
  private:
   // A folder, or a link that leads to one; the type the directory entry gives saves a
   // status call for everything but links and file systems that keep no type.
-  bool IsFolder(int fdDir, const struct dirent* e, CFolderId& id) const {
+  // bLink: it is a symbolic link.
+  bool IsFolder(int fdDir, const struct dirent* e, CFolderId& id, bool& bLink) const {
     if (e->d_type != DT_DIR && e->d_type != DT_LNK && e->d_type != DT_UNKNOWN) return false;
     struct stat st;
+    bLink = e->d_type == DT_LNK;
+    if (e->d_type == DT_UNKNOWN && fstatat(fdDir, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) bLink = S_ISLNK(st.st_mode);
     if (fstatat(fdDir, e->d_name, &st, 0) != 0 || !S_ISDIR(st.st_mode)) return false;
     id = {st.st_dev, st.st_ino};
     return true;
+  }
+
+  // A link is followed only into the folder the walk was given: a link such as
+  // "up -> .." must not take a job to photos outside it.
+  bool LeadsInside(const std::string& strLink) const {
+    if (m_strRealRoot.empty()) return false;
+    char* pReal = realpath(strLink.c_str(), nullptr);
+    if (!pReal) return false;
+    const bool bInside = IsInside(pReal, m_strRealRoot);
+    free(pReal);
+    return bInside;
   }
 
   bool IsOnChain(const CFolderId& id) const {
@@ -75,14 +103,23 @@ class CWalker {
 
   bool m_bSub;
   const WalkVisitor& m_visit;
+  std::string m_strRealRoot;  // the given folder after following links; "" when unknown
   std::vector<CFolderId> m_chain;  // the folders being walked, outermost first
 };
 
 }  // namespace
 
 bool WalkFolder(const std::string& strFolder, bool bSubFolders, const WalkVisitor& visit) {
-  CWalker walker(bSubFolders, visit);
-  return walker.Walk(FolderPrefix(strFolder));
+  const std::string strPrefix = FolderPrefix(strFolder);
+  std::string strRealRoot;
+  if (bSubFolders) {
+    if (char* pReal = realpath(strPrefix.c_str(), nullptr)) {
+      strRealRoot = pReal;
+      free(pReal);
+    }
+  }
+  CWalker walker(bSubFolders, visit, std::move(strRealRoot));
+  return walker.Walk(strPrefix);
 }
 
 bool HasJpegExtension(const std::string& strName) {

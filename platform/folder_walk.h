@@ -9,9 +9,11 @@
 // walked first and then handed to the visitor like any other entry (a folder named
 // x.jpg is looked into and then offered as a name).
 //
-// A symbolic link to a folder is followed, but never into a folder that is already
-// being walked on the way down (same device and inode), so a link back up the tree
-// cannot make the walk endless.
+// A symbolic link to a folder is followed only when the folder it leads to lies inside
+// the folder the walk was given (so a link such as "up -> .." never takes a job to
+// photos outside it), and never into a folder that is already being walked on the
+// way down (same device and inode), so a link back up the tree cannot make the walk
+// endless. A link not followed is still offered as a folder.
 #pragma once
 
 #include <functional>

@@ -36,3 +36,29 @@ TEST(FolderWalk, LinksBackUpTheTreeDoNotLoop) {
   };
   EXPECT_EQ(seen, expected);
 }
+
+// A walk stays inside the folder it was given: links that lead out of it (up the tree,
+// or to a folder beside it) are offered as folders but not walked into; a link to a
+// folder inside it still is.
+TEST(FolderWalk, LinksOutOfTheFolderAreNotFollowed) {
+  CTempDir dir;
+  const std::string top = dir.File("top"), root = top + "/root";
+  fs::create_directories(root + "/in");
+  fs::create_directories(top + "/beside");
+  WriteBytes(top + "/outside.jpg", "o");
+  WriteBytes(top + "/beside/b.jpg", "b");
+  WriteBytes(root + "/in/a.jpg", "a");
+  fs::create_directory_symlink("..", root + "/up");
+  fs::create_directory_symlink(top + "/beside", root + "/side");
+  fs::create_directory_symlink("in", root + "/again");
+
+  std::map<std::string, bool> seen;  // path below root -> offered as a folder
+  ASSERT_TRUE(WalkFolder(root, true, [&](const CWalkEntry& e) {
+    seen[e.strPath.substr(root.size() + 1)] = e.bFolder;
+    return WalkNext::kContinue;
+  }));
+  const std::map<std::string, bool> expected = {
+      {"in", true}, {"in/a.jpg", false}, {"up", true}, {"side", true}, {"again", true}, {"again/a.jpg", false},
+  };
+  EXPECT_EQ(seen, expected);
+}
