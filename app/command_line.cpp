@@ -1,8 +1,11 @@
 #include "app/command_line.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "platform/safe_write.h"
 #include "platform/version.h"
+#include "platform/write_error.h"
 
 const CmdHelpLine kCmdHelpLines[10] = {
     {"テキスト出力", "-ot \"Target Path\" [\"Output Path\"]"},
@@ -46,6 +49,13 @@ struct CJobRow {
 constexpr int kBatchJob = 6;
 constexpr int kGeotagJob = 7;
 
+// The exit status of a job; a job that rewrote files without some of their extended
+// attributes says so once, on standard error.
+int JobStatus(bool bOk) {
+  if (TakeRefusedAttributeCount() > 0) fprintf(stderr, "tagmira: %s\n", kAttributesRefusedText);
+  return bOk ? 0 : 1;
+}
+
 // Tried in this order; the first option that matches with enough arguments runs.
 constexpr CJobRow kJobs[] = {
     {"-ot", 2, kReportText}, {"-oh", 2, kReportHtml}, {"-oht", 3, kReportTemplate}, {"-oc", 2, kReportCsv},
@@ -75,12 +85,12 @@ int DispatchCommandLine(const std::vector<std::string>& args, bool bHaveDisplay)
       fputs(CommandLineHelpText().c_str(), stdout);
       return 0;
     }
-    if (row.nJob == -2) return RunSummaryJob(args) ? 0 : 1;
+    if (row.nJob == -2) return JobStatus(RunSummaryJob(args));
     bool ok = row.nJob == kBatchJob    ? RunBatchDateJob(args)
               : row.nJob == kGeotagJob ? RunGeotagJob(args)
               : row.nJob == 0       ? RunTagWriteJob(args)
                                     : RunReportJob(row.nJob, args);
-    return ok ? 0 : 1;
+    return JobStatus(ok);
   }
   return kNoJob;
 }

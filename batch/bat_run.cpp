@@ -10,6 +10,7 @@
 #include "platform/abort.h"
 #include "platform/folder_walk.h"
 #include "platform/paths.h"
+#include "platform/safe_write.h"
 #include "platform/str_format.h"
 
 namespace {
@@ -78,6 +79,7 @@ CBatRun::~CBatRun() {
 }
 
 void CBatRun::Run(CBatView& view) {
+  StartWriteJob();
   m_nDone = m_nTotal = m_nProcessed = 0;
   Count();
   view.OnCounted(m_nTotal);

@@ -18,13 +18,18 @@ CMyFile::~CMyFile() { Close(); }
 
 bool CMyFile::Open(const std::string& strPath, int nMode) {
   Close();
-  int flags = (nMode == modeReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
+  m_status = CFileStatus();
+  // Without blocking: a named pipe opens at once instead of waiting for a writer, and
+  // is then refused. The flag changes nothing for a regular file.
+  int flags = (nMode == modeReadWrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC;
   m_fd = ::open(strPath.c_str(), flags);
   if (m_fd < 0) return false;
-  // The one status call of an opened file: a folder is refused, and the size and
-  // times stay at hand for the loader and the information block.
-  if (!GetFileStatus(m_fd, m_status) || m_status.m_bDirectory) {
+  // The one status call of an opened file: anything but a regular file is refused,
+  // and the size and times stay at hand for the loader and the information block.
+  if (!GetFileStatus(m_fd, m_status) || !m_status.m_bRegular) {
+    const int nError = m_status.m_bDirectory ? EISDIR : ENXIO;
     Close();
+    errno = nError;
     return false;
   }
   m_strPath = strPath;
@@ -85,6 +90,7 @@ static void FillStatus(const struct stat& st, CFileStatus& status) {
   status.m_mtime = st.st_mtime;
   status.m_atime = st.st_atime;
   status.m_bDirectory = S_ISDIR(st.st_mode);
+  status.m_bRegular = S_ISREG(st.st_mode);
   status.m_nMode = st.st_mode & 07777;
   status.m_nDevice = static_cast<uint64_t>(st.st_dev);
   status.m_nInode = static_cast<uint64_t>(st.st_ino);
@@ -119,6 +125,7 @@ bool GetFileStatus(int fd, CFileStatus& status) {
     status.m_mtime = sx.stx_mtime.tv_sec;
     status.m_atime = sx.stx_atime.tv_sec;
     status.m_bDirectory = S_ISDIR(sx.stx_mode);
+    status.m_bRegular = S_ISREG(sx.stx_mode);
     status.m_nMode = sx.stx_mode & 07777;
     status.m_nDevice = makedev(sx.stx_dev_major, sx.stx_dev_minor);
     status.m_nInode = sx.stx_ino;
@@ -154,6 +161,7 @@ bool CopyFileExclusive(const std::string& strFrom, const std::string& strTo) {
   if (!GetFileStatus(in.GetHandle(), st)) return false;
   CSafeWriter out;
   if (!out.Begin(strTo, kSafeWriteSync | kSafeWriteNewOnly, st.m_nMode & 0777)) return false;
+  out.KeepAttributesOf(in.GetHandle());
   return out.CopyFrom(in.GetHandle(), 0, in.GetLength()) && out.Commit();
 }
 

@@ -13,7 +13,8 @@ struct CFileStatus {
   time_t m_mtime = 0;
   time_t m_atime = 0;
   bool m_bDirectory = false;
-  unsigned m_nMode = 0;  // permission bits
+  bool m_bRegular = false;  // a regular file (no folder, named pipe, socket or device)
+  unsigned m_nMode = 0;     // permission bits
   // Which file it is and which version of it: a file replaced or rewritten since has
   // another inode, size or modification time (in nanoseconds).
   uint64_t m_nDevice = 0;
@@ -30,6 +31,9 @@ class CMyFile {
   CMyFile(const CMyFile&) = delete;
   CMyFile& operator=(const CMyFile&) = delete;
 
+  // Opens a regular file. Anything else is refused without waiting for it (a named
+  // pipe would block the open until a writer came): errno EISDIR for a folder, ENXIO
+  // for a named pipe, socket or device.
   bool Open(const std::string& strPath, int nMode);
   // Opens a file that is about to be rewritten: for reading and writing (a file we may
   // not write is refused with EACCES), holding an exclusive lock until Close, so that
@@ -66,10 +70,10 @@ bool ReadWholeFile(const std::string& strPath, std::string& out, uint64_t nMaxBy
 // (SafeWriteFile with no flags): a failure leaves an earlier file as it was.
 bool WriteWholeFile(const std::string& strPath, std::string_view data);
 
-// Copies a file to a new name that must not exist yet. The copy is written under a
-// temporary name, flushed and only then linked in under the new name without
-// replacing anything, so the name never holds a part of the file. On failure errno
-// tells why (EEXIST when the target exists).
+// Copies a file to a new name that must not exist yet, with its extended attributes.
+// The copy is written under a temporary name, flushed and only then linked in under
+// the new name without replacing anything, so the name never holds a part of the file.
+// On failure errno tells why (EEXIST when the target exists).
 bool CopyFileExclusive(const std::string& strFrom, const std::string& strTo);
 
 // True when both names lead to the same existing file (same device and inode), or are

@@ -2,7 +2,10 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <jpeglib.h>
 
@@ -36,6 +39,17 @@ struct CFileCloser {
   void operator()(FILE* f) const { fclose(f); }
 };
 using CFilePtr = std::unique_ptr<FILE, CFileCloser>;
+
+// A regular file opened for reading; null for anything else (a named pipe named like
+// a photo is not waited on).
+FILE* OpenRegularFile(const std::string& strPath) {
+  const int fd = ::open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  FILE* f = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? fdopen(fd, "rb") : nullptr;
+  if (!f) ::close(fd);
+  return f;
+}
 
 // One decompressor reading a file; the caller's setjmp must be armed before any
 // libjpeg call that can fail.
@@ -87,7 +101,7 @@ int ChooseJpegScale(int nImageW, int nImageH, int nBoxW, int nBoxH) {
 }
 
 bool ReadJpegSize(const std::string& strPath, int& nWidth, int& nHeight) {
-  CFilePtr f(fopen(strPath.c_str(), "rb"));
+  CFilePtr f(OpenRegularFile(strPath));
   if (!f) return false;
   CJpegReader rd;
   if (setjmp(rd.err.jump)) return false;
@@ -101,7 +115,7 @@ bool ReadJpegSize(const std::string& strPath, int& nWidth, int& nHeight) {
 bool DecodeJpegFile(const std::string& strPath, int nDenom, CJpegPixels& out) {
   out = CJpegPixels();
   if (nDenom != 1 && nDenom != 2 && nDenom != 4 && nDenom != 8) return false;
-  CFilePtr f(fopen(strPath.c_str(), "rb"));
+  CFilePtr f(OpenRegularFile(strPath));
   if (!f) return false;
   CJpegReader rd;
   if (setjmp(rd.err.jump)) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
@@ -13,26 +14,39 @@
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
+// Our temporary files: ".tagmira-" and 12 hex digits for a file created under its
+// name (where the file system has no unnamed files), ".tagmira-l" and 12 hex digits
+// for a complete unnamed file linked in for the moment before it replaces the target.
 constexpr const char kTempPrefix[] = ".tagmira-";
 constexpr size_t kTempPrefixLen = sizeof(kTempPrefix) - 1;
-// A leftover younger than this may belong to a writer that has created it but not
-// yet locked it.
+constexpr char kLinkedMark = 'l';
+// A named leftover younger than this may belong to a writer that has created it but
+// not yet locked it. A linked one was locked before it had a name: unlocked, it is a
+// killed writer's at once.
 constexpr time_t kLeftoverAgeSeconds = 10;
 
 std::atomic<SafeWriteFaultHook> g_faultHook{nullptr};
 std::atomic<ReplaceHook> g_replaceHook{nullptr};
 std::atomic<bool> g_bUnnamed{true};
+std::atomic<int> g_nAttributesRefused{0};
+std::atomic<AttributeHook> g_attributeHook{nullptr};
+
+// The folders whose leftovers the current job has removed.
+std::mutex g_sweptMutex;
+std::set<std::string> g_swept;
 
 std::string FolderOf(const std::string& strPath) {
   size_t slash = strPath.find_last_of('/');
   return slash == std::string::npos ? std::string("./") : strPath.substr(0, slash + 1);
 }
 
-std::string RandomTempName(const std::string& strFolder) {
+std::string RandomTempName(const std::string& strFolder, bool bLinked) {
   static std::mutex mutex;
   static std::mt19937_64 rng(std::random_device{}() ^
                              static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -42,18 +56,16 @@ std::string RandomTempName(const std::string& strFolder) {
     v = rng();
   }
   char buf[32];
-  snprintf(buf, sizeof(buf), "%012llx", static_cast<unsigned long long>(v & 0xFFFFFFFFFFFFull));
+  snprintf(buf, sizeof(buf), "%s%012llx", bLinked ? "l" : "", static_cast<unsigned long long>(v & 0xFFFFFFFFFFFFull));
   return strFolder + kTempPrefix + buf;
 }
 
 // Removes the temporary files of killed writers from a folder, once per folder and
-// process: a live writer holds a lock on its file, a dead one's lock is gone.
+// job: a live writer holds a lock on its file, a dead one's lock is gone.
 void RemoveLeftovers(const std::string& strFolder) {
-  static std::mutex mutex;
-  static std::set<std::string> done;
   {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (!done.insert(strFolder).second) return;
+    std::lock_guard<std::mutex> lock(g_sweptMutex);
+    if (!g_swept.insert(strFolder).second) return;
   }
   DIR* dir = opendir(strFolder.c_str());
   if (!dir) return;
@@ -63,7 +75,8 @@ void RemoveLeftovers(const std::string& strFolder) {
     int fd = openat(dirfd(dir), e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime >= kLeftoverAgeSeconds &&
+    const bool bLinked = e->d_name[kTempPrefixLen] == kLinkedMark;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (bLinked || now - st.st_mtime >= kLeftoverAgeSeconds) &&
         flock(fd, LOCK_EX | LOCK_NB) == 0)
       unlinkat(dirfd(dir), e->d_name, 0);
     ::close(fd);
@@ -79,6 +92,44 @@ void SyncFolder(const std::string& strFolder) {
   }
 }
 
+// Reads the attribute list or one value into buf, growing it as needed; -1 with errno.
+template <typename Read>
+ssize_t ReadGrowing(std::vector<char>& buf, Read read) {
+  for (int nTry = 0; nTry < 8; ++nTry) {
+    ssize_t n = read(buf.data(), buf.size());
+    if (n >= 0 || errno != ERANGE) return n;
+    const ssize_t nNeed = read(nullptr, 0);
+    if (nNeed < 0) return -1;
+    buf.resize(std::max(buf.size() * 2, static_cast<size_t>(nNeed)));
+  }
+  errno = ERANGE;
+  return -1;
+}
+
+// Copies the extended attributes of a file (fdFrom, or the path when fdFrom < 0) to
+// the file fdTo: the desktop's tags and comments, the POSIX ACL (which lives in one).
+// False when one of them could not be read or was refused by fdTo's file system.
+bool CopyAttributes(int fdFrom, const std::string& strFrom, int fdTo) {
+  std::vector<char> names(1024), value(1024);
+  const ssize_t nNames = ReadGrowing(names, [&](char* p, size_t n) {
+    return fdFrom >= 0 ? flistxattr(fdFrom, p, n) : listxattr(strFrom.c_str(), p, n);
+  });
+  // A file system without attributes: there are none to keep.
+  if (nNames < 0) return errno == ENOTSUP;
+  bool bAll = true;
+  for (ssize_t i = 0; i < nNames; i += static_cast<ssize_t>(strlen(&names[i])) + 1) {
+    const char* pszName = &names[i];
+    const ssize_t nValue = ReadGrowing(value, [&](char* p, size_t n) {
+      return fdFrom >= 0 ? fgetxattr(fdFrom, pszName, p, n) : getxattr(strFrom.c_str(), pszName, p, n);
+    });
+    AttributeHook hook = g_attributeHook;
+    if (nValue < 0 || (hook && !hook(pszName)) ||
+        fsetxattr(fdTo, pszName, value.data(), static_cast<size_t>(nValue), 0) != 0)
+      bAll = false;
+  }
+  return bAll;
+}
+
 // Gives the unnamed file fd the name strName; fails with EEXIST when it is taken.
 bool LinkUnnamed(int fd, const std::string& strName) {
   char proc[64];
@@ -91,7 +142,15 @@ bool LinkUnnamed(int fd, const std::string& strName) {
 
 }  // namespace
 
+void StartWriteJob() {
+  std::lock_guard<std::mutex> lock(g_sweptMutex);
+  g_swept.clear();
+}
+
+int TakeRefusedAttributeCount() { return g_nAttributesRefused.exchange(0); }
+
 void SetSafeWriteFaultHook(SafeWriteFaultHook hook) { g_faultHook = hook; }
+void SetAttributeHook(AttributeHook hook) { g_attributeHook = hook; }
 void SetReplaceFileHook(ReplaceHook hook) { g_replaceHook = hook; }
 void SetUnnamedTempFiles(bool bOn) { g_bUnnamed = bOn; }
 
@@ -116,7 +175,8 @@ bool CSafeWriter::Begin(const std::string& strPath, unsigned nFlags, unsigned nN
   m_nFlags = nFlags;
   m_nWritten = 0;
   m_nError = 0;
-  m_bDirect = m_bHasOld = false;
+  m_bDirect = m_bHasOld = m_bAttributesRefused = false;
+  m_fdAttributes = -1;
   m_strTarget = strPath;
   if (strPath.empty() || strPath.back() == '/') return Fail(EISDIR);
   struct stat st;
@@ -124,9 +184,16 @@ bool CSafeWriter::Begin(const std::string& strPath, unsigned nFlags, unsigned nN
     if (nFlags & kSafeWriteNewOnly) return Fail(EEXIST);
     if (S_ISDIR(st.st_mode)) return Fail(EISDIR);
     if (!S_ISREG(st.st_mode)) {
+      // A character device (/dev/null) is written into. A named pipe would block
+      // until some reader came, and a disk device would be overwritten: refused.
+      if (!S_ISCHR(st.st_mode)) return Fail(ENXIO);
       m_bDirect = true;
-      m_fd = ::open(strPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-      return m_fd >= 0 || Fail(errno);
+      m_fd = ::open(strPath.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
+      if (m_fd < 0) return Fail(errno);
+      // The name may lead elsewhere by now.
+      if (fstat(m_fd, &st) != 0 || !S_ISCHR(st.st_mode)) return Fail(ENXIO);
+      fcntl(m_fd, F_SETFL, fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+      return true;
     }
     if (access(strPath.c_str(), W_OK) != 0) return Fail(errno);
     if (char* pReal = realpath(strPath.c_str(), nullptr)) {
@@ -151,7 +218,7 @@ bool CSafeWriter::Begin(const std::string& strPath, unsigned nFlags, unsigned nN
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return Fail(errno);
   }
   for (int nTry = 0; nTry < 100; ++nTry) {
-    std::string strName = RandomTempName(strFolder);
+    std::string strName = RandomTempName(strFolder, false);
     m_fd = ::open(strName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, nNewMode);
     if (m_fd >= 0) {
       m_strTempName = strName;
@@ -221,10 +288,13 @@ bool CSafeWriter::Commit() {
     return r == 0 || Fail(errno);
   }
   if (m_bHasOld) {
-    // Owner and group first: changing them may clear the set-id bits of the mode.
+    // Owner and group first: changing them may clear the set-id bits of the mode. The
+    // attributes before the mode, which then matches the ACL's mask again.
     if (geteuid() == 0 || geteuid() == m_nOldUid) (void)fchown(m_fd, m_nOldUid, m_nOldGid);
-    if (fchmod(m_fd, m_nOldMode) != 0) return Fail(errno);
+    if (m_fdAttributes < 0 && !CopyAttributes(-1, m_strTarget, m_fd)) m_bAttributesRefused = true;
   }
+  if (m_fdAttributes >= 0 && !CopyAttributes(m_fdAttributes, std::string(), m_fd)) m_bAttributesRefused = true;
+  if (m_bHasOld && fchmod(m_fd, m_nOldMode) != 0) return Fail(errno);
   if ((m_nFlags & kSafeWriteSync) && fsync(m_fd) != 0) return Fail(errno);
   if (!(m_nFlags & kSafeWriteNewOnly)) {
     ReplaceHook hook = g_replaceHook;
@@ -249,7 +319,7 @@ bool CSafeWriter::Commit() {
       // The unnamed file gets a hidden name of its own, then replaces the target
       // (also one that appeared since the start).
       for (int nTry = 0; nTry < 100; ++nTry) {
-        std::string strName = RandomTempName(FolderOf(m_strTarget));
+        std::string strName = RandomTempName(FolderOf(m_strTarget), true);
         if (LinkUnnamed(m_fd, strName)) {
           m_strTempName = strName;
           break;
@@ -270,6 +340,7 @@ bool CSafeWriter::Commit() {
     return false;
   }
   if (m_nFlags & kSafeWriteSync) SyncFolder(FolderOf(m_strTarget));
+  if (m_bAttributesRefused) ++g_nAttributesRefused;
   return true;
 }
 

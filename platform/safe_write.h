@@ -4,9 +4,11 @@
 // The content goes to a temporary file in the target's folder: an unnamed one
 // (O_TMPFILE) where the file system has them, so a killed process leaves nothing,
 // otherwise a hidden ".tagmira-…" file that the writer keeps locked while it lives;
-// unlocked leftovers of a killed writer are removed by the next write into that
-// folder. Only a complete file gets the target's name: renamed over it, or for a
-// new-only name (backups) linked in without replacing anything.
+// unlocked leftovers of a killed writer are removed by the first write of the next job
+// into that folder. Only a complete file gets the target's name: renamed over it, or
+// for a new-only name (backups) linked in without replacing anything. A replaced file's
+// mode, owner, group and extended attributes (the POSIX ACL among them) pass to the
+// new one.
 #pragma once
 
 #include <cstdint>
@@ -32,11 +34,16 @@ class CSafeWriter {
 
   // Starts the temporary file for strPath. A symbolic link is followed (the file it
   // names is replaced and the link stays). An existing file must be writable by us,
-  // as an in-place write would require; its permissions, and its owner and group
-  // where we may set them, pass to the new file. An existing target that is no
-  // regular file (a device such as /dev/null) is written directly. A new file gets
-  // nNewMode less the umask. False with errno.
+  // as an in-place write would require; its permissions, its extended attributes, and
+  // its owner and group where we may set them, pass to the new file. An existing
+  // character device (such as /dev/null) is written directly; any other target that
+  // is no regular file (a named pipe, a socket, a disk) is refused with ENXIO. A new
+  // file gets nNewMode less the umask. False with errno.
   bool Begin(const std::string& strPath, unsigned nFlags = kSafeWriteSync, unsigned nNewMode = 0666);
+  // The extended attributes of the open file fd (not those of a replaced target) go
+  // to the new file at the commit: a copy keeps its original's. fd must stay open
+  // until then.
+  void KeepAttributesOf(int fd) { m_fdAttributes = fd; }
   bool Write(const void* p, size_t n);
   bool Write(std::string_view s) { return Write(s.data(), s.size()); }
   // Appends n bytes of the file fd from nOffset (false when fewer are there).
@@ -45,6 +52,9 @@ class CSafeWriter {
   bool Commit();
   // The errno of the first failure, 0 when none.
   int GetError() const { return m_nError; }
+  // After a commit: an extended attribute could not be given to the new file (its
+  // file system refused it); the file was written all the same.
+  bool AttributesRefused() const { return m_bAttributesRefused; }
 
  private:
   bool Fail(int nError);
@@ -53,6 +63,8 @@ class CSafeWriter {
   unsigned m_nFlags = 0;
   bool m_bDirect = false;     // writing straight into a non-regular target
   bool m_bHasOld = false;     // an existing regular target is being replaced
+  bool m_bAttributesRefused = false;
+  int m_fdAttributes = -1;    // where the attributes come from; -1: the replaced target
   unsigned m_nOldMode = 0, m_nOldUid = 0, m_nOldGid = 0;
   uint64_t m_nWritten = 0;
   int m_nError = 0;
@@ -67,6 +79,16 @@ bool SafeWriteFile(const std::string& strPath, std::string_view data, unsigned n
 // kSafeWriteSync, for callers that must not create a file.
 bool ReplaceFileContent(const std::string& strPath, std::string_view data);
 
+// Starts a job that writes files (a report run, a summary, a batch run, a save from
+// the window): its first write into each folder removes the leftovers of killed
+// writers there, once per folder and job, not once per file.
+void StartWriteJob();
+
+// How many files were written without some of the extended attributes they should
+// have kept (their file system refused them) since the last call; resets the count,
+// so that a job can say so once.
+int TakeRefusedAttributeCount();
+
 // Test seams. A fault hook is asked before every write (of at most 64 bytes while it
 // is set) with the target and the bytes written so far; false fails that write as a
 // full disk would (ENOSPC). A
@@ -76,5 +98,9 @@ using SafeWriteFaultHook = bool (*)(const std::string& strTarget, uint64_t nWrit
 void SetSafeWriteFaultHook(SafeWriteFaultHook hook);
 using ReplaceHook = bool (*)(const std::string& strTarget);
 void SetReplaceFileHook(ReplaceHook hook);
+// An attribute hook is asked before each extended attribute is given to a new file;
+// false refuses it as a file system without such attributes would.
+using AttributeHook = bool (*)(const char* pszName);
+void SetAttributeHook(AttributeHook hook);
 // Off: behave as on a file system without unnamed temporary files.
 void SetUnnamedTempFiles(bool bOn);

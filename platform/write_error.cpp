@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+const char* const kAttributesRefusedText =
+    "ファイルシステムが受け付けなかったため、一部の拡張属性（タグ、コメント、アクセス権の設定）を書き換えたファイルに引き継げませんでした。";
+
 namespace {
 
 struct CErrorText {
@@ -23,6 +26,7 @@ const CErrorText kErrorTexts[] = {
     {ENOTSUP, "このファイルにはExif情報を入れる場所がありません（JPEG XLのコードストリームだけのファイルなど）。"},
     {ENAMETOOLONG, "ファイル名が長すぎます。"},
     {EISDIR, "同じ名前のフォルダがあります。"},
+    {ENXIO, "通常のファイルではありません。"},
     {EIO, "ディスクの読み書きに失敗しました。"},
 };
 

@@ -10,3 +10,7 @@ std::string DescribeWriteError(const std::string& strPath, int nError);
 
 // "書き込みエラー" and, when nError is known, a blank line and the reason.
 std::string MakeWriteErrorText(const std::string& strPath, int nError);
+
+// Said once by a job that rewrote files without some of their extended attributes
+// (the file system refused them); the files themselves were written.
+extern const char* const kAttributesRefusedText;

@@ -3,6 +3,7 @@
 #include "platform/abort.h"
 #include "platform/desktop_open.h"
 #include "platform/message_box.h"
+#include "platform/safe_write.h"
 #include "reports/file_out_form.h"
 
 namespace {
@@ -33,6 +34,7 @@ void CreateForImage(CFileOut& out, CCreateUi& ui) {
 
 void RunCreate(CFileOut& out, CCreateUi& ui, const CShownImage& shown) {
   if (!out.CheckSourceName()) return;
+  StartWriteJob();
   switch (out.m_nSource) {
     case kSourceFolder:
       CreateForFolder(out, ui);

@@ -214,6 +214,7 @@ void CSummaryDlg::MakeCsv(const std::string& strPath) {
     SetAbort(false);
     pBusy->Destroy();
   }
+  StartWriteJob();
   const bool bWritten = SafeWriteFile(strPath, MakeSummaryCsv(columns, files));
   // Enabled again before the boxes, so that they stand over this dialog.
   Wake();

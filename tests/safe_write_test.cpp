@@ -5,6 +5,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -192,4 +193,33 @@ TEST(SafeWriteTarget, RewriteKeepsModeOwnerAndGroup) {
   EXPECT_TRUE(SafeWriteFile("/dev/null", "report", 0));
   ASSERT_EQ(stat("/dev/null", &st), 0);
   EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+// Leftovers of killed writers: a complete file linked in under a hidden name just before
+// its rename (unlocked once its writer is dead) goes at the first write of the next job
+// into that folder, however young; one a live writer still holds, and a young named
+// one (which a writer may not have locked yet), stay. A job looks once per folder, not
+// at every file it writes.
+TEST(SafeWriteTarget, LeftoversGoOncePerFolderAndJob) {
+  CTempDir dir;
+  const std::string dead = dir.File(".tagmira-l0123456789ab"), held = dir.File(".tagmira-l00000000beef");
+  const std::string young = dir.File(".tagmira-0123456789ab");
+  WriteBytes(dead, "complete report");
+  WriteBytes(held, "being written");
+  WriteBytes(young, "just created");
+  const int fdHeld = open(held.c_str(), O_RDONLY);
+  ASSERT_GE(fdHeld, 0);
+  ASSERT_EQ(flock(fdHeld, LOCK_EX), 0);
+  StartWriteJob();
+  ASSERT_TRUE(SafeWriteFile(dir.File("a.txt"), "a", 0));
+  EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{".tagmira-0123456789ab", ".tagmira-l00000000beef", "a.txt"}));
+  // The same job writing on: the folder is not looked at again.
+  WriteBytes(dead, "complete report");
+  ASSERT_TRUE(SafeWriteFile(dir.File("b.txt"), "b", 0));
+  EXPECT_TRUE(fs::exists(dead));
+  // The next job.
+  close(fdHeld);
+  StartWriteJob();
+  ASSERT_TRUE(SafeWriteFile(dir.File("b.txt"), "b2", 0));
+  EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{".tagmira-0123456789ab", "a.txt", "b.txt"}));
 }
