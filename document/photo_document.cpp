@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "platform/backup.h"
+#include "platform/safe_write.h"
 
 CPhotoDocument::CPhotoDocument() : m_exif(m_ownExif) {}
 CPhotoDocument::CPhotoDocument(CMyExif& exif) : m_exif(exif) {}
@@ -155,6 +156,8 @@ CDocResult CPhotoDocument::DeleteExif() {
 CDocResult CPhotoDocument::Save(bool bBackup, std::string* pBackupPath) {
   if (!IsOpen()) return {DocStatus::kNothingOpen, 0};
   if (m_exif.IsTiff()) return {DocStatus::kWriteFailed, EINVAL};
+  StartWriteJob();
+  TakeRefusedAttributeCount();
   // Locked from the check to the rename: nobody writes the file in between.
   CMyFile file;
   if (!file.OpenForRewrite(GetPath())) return {DocStatus::kWriteFailed, errno};
@@ -164,12 +167,14 @@ CDocResult CPhotoDocument::Save(bool bBackup, std::string* pBackupPath) {
   if (pBackupPath) *pBackupPath = strBackup;
   if (!m_exif.SaveFile(file)) return {DocStatus::kWriteFailed, errno};
   file.Close();
+  CDocResult result;
+  result.bAttributesRefused = TakeRefusedAttributeCount() > 0;
   unsigned nChanges = kDocFile;
   TakeFileStatus();
   m_bReadOnly = false;
   SetModified(false, nChanges);
   Notify(nChanges);
-  return {};
+  return result;
 }
 
 CDocResult CPhotoDocument::SaveAs(const std::string& strTarget) {
@@ -178,6 +183,8 @@ CDocResult CPhotoDocument::SaveAs(const std::string& strTarget) {
   // The same file under another spelling is saved in place: writing it as a separate
   // target would read and replace one file at the same time.
   if (IsSameFile(strTarget, GetPath())) return Save(false);
+  StartWriteJob();
+  TakeRefusedAttributeCount();
   {
     // The photo's own file gives the picture: one changed since it was read gives the
     // user's changes on its new data first.
@@ -186,12 +193,14 @@ CDocResult CPhotoDocument::SaveAs(const std::string& strTarget) {
     if (CDocResult r = TakeChangesOnDisk(source); !r.Ok()) return r;
   }
   if (!m_exif.SaveFile(strTarget)) return {DocStatus::kWriteFailed, errno};
+  CDocResult result;
+  result.bAttributesRefused = TakeRefusedAttributeCount() > 0;
   unsigned nChanges = kDocFile;
   TakeFileStatus();
   m_bReadOnly = false;
   SetModified(false, nChanges);
   Notify(nChanges);
-  return {};
+  return result;
 }
 
 bool CPhotoDocument::MayReplace(const std::function<DocAnswer()>& askUnsaved,

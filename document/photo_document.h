@@ -43,6 +43,9 @@ struct CDocResult {
   DocStatus status = DocStatus::kOk;
   int nError = 0;  // errno of a failed write or backup
   size_t nNotApplied = 0;  // kChangedOnDisk: changes the new data refused
+  // Save, SaveAs: written, but without some extended attributes the file system refused
+  // (kAttributesRefusedText says so).
+  bool bAttributesRefused = false;
   bool Ok() const { return status == DocStatus::kOk; }
 };
 

@@ -10,6 +10,7 @@
 #include <sys/xattr.h>
 
 #include "app/command_line.h"
+#include "document/photo_document.h"
 #include "engine/exif.h"
 #include "platform/backup.h"
 #include "platform/safe_write.h"
@@ -108,17 +109,17 @@ TEST(Attributes, KeptByEveryRewriteAndBackup) {
   EXPECT_EQ(RunJob({"-bd", dir.Path(), "--shot=2012:12:01 10:00:00"}), 0);
   EXPECT_EQ(AttributesOf(photo), attrs) << "-bd";
 
-  CMyExif exif;
-  ASSERT_EQ(exif.LoadFile(photo), 0);
-  EXIFINFO e{0x013B, kTypeAscii, 3, 0};
-  std::memcpy(&e.dwValue, "Ab", 3);
-  ASSERT_TRUE(exif.SetTagValue(kIfd0, e, true, nullptr));
+  CPhotoDocument doc;
+  ASSERT_TRUE(doc.Open(photo).Ok());
   std::string strBackup;
-  ASSERT_TRUE(MakeBackupCopy(photo, strBackup));
-  ASSERT_TRUE(exif.SaveFile());
+  const CDocResult r = doc.Save(true, &strBackup);
+  ASSERT_TRUE(r.Ok());
+  EXPECT_FALSE(r.bAttributesRefused);
+  EXPECT_EQ(strBackup, photo + ".bak(1)");
   EXPECT_EQ(AttributesOf(photo), attrs) << "save";
-  EXPECT_EQ(AttributesOf(strBackup), attrs) << "backup";
-  EXPECT_EQ(exif.GetTagValueText(kIfd0, 0x013B), "Ab");
+  EXPECT_EQ(AttributesOf(strBackup), attrs) << "save with a backup";
+  ASSERT_TRUE(doc.SaveAs(dir.File("copy.jpg")).Ok());
+  EXPECT_EQ(AttributesOf(dir.File("copy.jpg")).count("user.xdg.tags"), 0u) << "a new file has none of its own";
   EXPECT_EQ(TakeRefusedAttributeCount(), 0);
 }
 
@@ -143,4 +144,15 @@ TEST(Attributes, RefusedOneIsSaidOnce) {
   CMyExif exif;
   ASSERT_EQ(exif.LoadFile(b), 0);
   EXPECT_EQ(exif.GetTagValueText(kIfdExif, 0x9003), "2012:12:01 10:00:00");
+
+  // The window's save tells its caller, which shows kAttributesRefusedText.
+  CPhotoDocument doc;
+  ASSERT_TRUE(doc.Open(a).Ok());
+  SetAttributeHook(&RefuseComment);
+  ASSERT_TRUE(setxattr(a.c_str(), "user.xdg.comment", "x", 1, 0) == 0);
+  const CDocResult saved = doc.Save(false);
+  SetAttributeHook(nullptr);
+  EXPECT_TRUE(saved.Ok());
+  EXPECT_TRUE(saved.bAttributesRefused);
+  EXPECT_EQ(AttributesOf(a), expected);
 }
