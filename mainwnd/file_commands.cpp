@@ -87,7 +87,7 @@ bool CFileCommands::OverwriteSave() {
     ShowError(MakeWriteErrorText(m_doc.GetPath(), r.nError));
     return false;
   }
-  ShowDone(kSavedText);
+  ShowDone(r.bAttributesRefused ? kSavedText + ("\r\n\r\n" + std::string(kAttributesRefusedText)) : kSavedText);
   return true;
 }
 
@@ -103,6 +103,7 @@ bool CFileCommands::SaveAs(const std::string& strChosen, bool bAskBeforeReplacin
     r = m_doc.SaveAs(strChosen);
   }
   if (!r.Ok()) ShowError(MakeWriteErrorText(strChosen, r.nError));
+  if (r.bAttributesRefused) ShowError(kAttributesRefusedText);
   return r.Ok();
 }
 
