@@ -12,28 +12,11 @@
 
 #include "document/photo_document.h"
 #include "platform/codepage.h"
+#include "tests/doc_test_util.h"
 #include "tests/exif_builder.h"
 #include "tests/test_util.h"
 
 namespace {
-
-std::string ValueOf(const CPhotoDocument& doc, int nIfd, uint16_t wTag) {
-  for (const CTableRow& r : doc.Rows())
-    if (!r.IsHeading() && r.nIfd == nIfd && r.wTag == wTag) return r.aText[2];
-  return "-";
-}
-
-int EntryOf(const CPhotoDocument& doc, int nIfd, uint16_t wTag) {
-  for (int k = 0; k < doc.Exif().GetEntryCount(nIfd); ++k)
-    if (doc.Exif().GetEntry(nIfd, k).wTag == wTag) return k;
-  return -1;
-}
-
-EditorResult Text(const std::string& s) {
-  EditorResult r;
-  r.strText = s;
-  return r;
-}
 
 // What another writer does: open, set one text entry, save.
 void WriteElsewhere(const std::string& strPath, int nIfd, uint16_t wTag, const std::string& strText) {

@@ -12,6 +12,7 @@
 
 #include "document/photo_document.h"
 #include "platform/codepage.h"
+#include "tests/doc_test_util.h"
 #include "tests/exif_builder.h"
 #include "tests/test_util.h"
 
@@ -30,25 +31,6 @@ class CRecorder : public CDocObserver {
   bool bModifiedSeen = false;
 };
 
-// The value text of the first row of that tag in that IFD ("-" when there is none).
-std::string ValueOf(const CPhotoDocument& doc, int nIfd, uint16_t wTag) {
-  for (const CTableRow& r : doc.Rows())
-    if (!r.IsHeading() && r.nIfd == nIfd && r.wTag == wTag) return r.aText[2];
-  return "-";
-}
-
-// The entry index of that tag in that IFD, -1 when absent.
-int EntryOf(const CPhotoDocument& doc, int nIfd, uint16_t wTag) {
-  for (int k = 0; k < doc.Exif().GetEntryCount(nIfd); ++k)
-    if (doc.Exif().GetEntry(nIfd, k).wTag == wTag) return k;
-  return -1;
-}
-
-EditorResult Text(const std::string& s) {
-  EditorResult r;
-  r.strText = s;
-  return r;
-}
 
 time_t Local(int y, int mo, int d, int h, int mi, int s) {
   struct tm tm {};
