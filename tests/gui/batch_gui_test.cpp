@@ -290,3 +290,45 @@ TEST_F(BatchCommandTest, OpensTheBatchWindowAndEscapeClosesIt) {
   EXPECT_TRUE(bSeen);
   EXPECT_EQ(GetProfileInt("バッチ", "チェック1", -1), 1);
 }
+
+// A batch run over the shown photo's folder: without unsaved changes the window shows
+// the photo as the run left it; with them it keeps them (the save then takes the run's
+// data, see the file commands).
+TEST_F(BatchCommandTest, RunOverTheShownPhotoReloadsItWithoutUnsavedChanges) {
+  CTempDir dir;
+  const std::string strPhoto = dir.File("a.jpg");
+  WriteChecks(1, 0, 0);
+  auto shownShot = [&] {
+    for (const CTableRow& r : m_pDlg->Document().Rows())
+      if (!r.IsHeading() && r.nIfd == kIfdExif && r.wTag == 0x9003) return r.aText[2];
+    return std::string("-");
+  };
+  auto shotOnDisk = [&] {
+    CMyExif e;
+    EXPECT_EQ(e.LoadFile(strPhoto), 0);
+    return e.GetTagValueText(kIfdExif, 0x9003);
+  };
+  auto runBatch = [&] {
+    WhenShown<CBatDlg>([&](CBatDlg& dlg) {
+      dlg.m_pFolder->SetValue(Wx(dir.Path()));
+      dlg.m_ctlDate[0]->SetDateValue(wxDateTime(5, wxDateTime::Jun, 2015));
+      Click(dlg.m_pStart);
+      PumpEvents(100);
+      PressEscape();
+    });
+    m_pDlg->OnBatch();
+  };
+  for (bool bEdited : {false, true}) {
+    SCOPED_TRACE(bEdited);
+    WriteBytes(strPhoto, Photo(true));
+    m_pDlg->OpenImageFile(strPhoto);
+    PumpEvents(50);
+    ASSERT_EQ(shownShot(), "2001:01:01 01:01:01");
+    if (bEdited) ASSERT_TRUE(m_pDlg->Document().AddGps().Ok());
+    runBatch();
+    ASSERT_NE(shotOnDisk(), "2001:01:01 01:01:01");
+    EXPECT_EQ(shownShot(), bEdited ? "2001:01:01 01:01:01" : shotOnDisk());
+    EXPECT_EQ(m_pDlg->IsModified(), bEdited);
+  }
+  m_pDlg->Document().Close();
+}
