@@ -14,7 +14,9 @@
 // thumbnail bytes, 0x0111 in the 1st IFD at the strips.
 // The maker note is the exception to the packing: unless it is of a kind that counts
 // its offsets from inside itself, it keeps the offset it had, and whatever would run
-// into it goes after it instead (the gap before it stays zero).
+// into it goes after it instead (the gap before it stays zero). A maker note that
+// points past the end of the block (at a preview after the Exif segment) also keeps
+// the block's length: a shorter block is padded with zeros, a longer one refused.
 //
 // Putting the block into the file is engine/jpeg_rewrite.cpp.
 #include <algorithm>
@@ -112,6 +114,13 @@ class CBlockLayout {
       if (m_entries[i].empty()) PointAt(m_pointers[i], 0);
     WriteThumbnail();
     if (!WriteStrips()) return false;
+    // A maker note pointing past the block into the file after the segment: the
+    // segment keeps its length, so those bytes stay where it points. A shorter block is
+    // padded; one that would grow is refused, as one past the segment limit is.
+    if (m_note.Fixed() && m_note.area.bPointsPastBlock) {
+      if (m_out.size() > m_rd.Size()) return false;
+      m_out.resize(m_rd.Size(), 0);
+    }
     return m_out.size() <= kMaxJpegBlock;
   }
 

@@ -23,6 +23,7 @@ struct CMakerNoteKind {
   uint32_t nAt;  // kBlock: where the directory starts; kSelf: where the 4-byte offset of
                  // the directory lies; kOwnHeader: where the TIFF header starts
   uint16_t subDirs[2];  // tags whose value is the offset of a directory of its own (0: none)
+  uint16_t offsetTag = 0;  // a LONG tag whose value is an offset in the block (0: none)
 };
 
 constexpr CMakerNoteKind kKinds[] = {
@@ -31,6 +32,9 @@ constexpr CMakerNoteKind kKinds[] = {
     {std::string_view("Nikon\0\x02", 7), {}, Base::kOwnHeader, 10, {0x0011, 0x0E10}},
     {std::string_view("FUJIFILM", 8), {}, Base::kSelf, 8, {}},
     {std::string_view("Panasonic\0\0\0", 12), {}, Base::kBlock, 12, {}},
+    // The older Olympus kind ("OLYMP\0", version 2 bytes): offsets from the block's TIFF
+    // header; some models put the preview (0x0088/0x0089) after the Exif segment.
+    {std::string_view("OLYMP\0", 6), {}, Base::kBlock, 8, {}, 0x0088},
     {{}, "Canon", Base::kBlock, 0, {}},
     {{}, "KONICA MINOLTA", Base::kBlock, 0, {}},
 };
@@ -119,6 +123,11 @@ CMakerNoteArea FindMakerNoteArea(const CBlockReader& rd, uint32_t dwOffset, uint
       if (!mn.U16(nRec, wTag) || !mn.U16(nRec + 2, wType) || !mn.U32(nRec + 4, dwN) || !mn.U32(nRec + 8, dwValue)) break;
       const uint64_t nSize = uint64_t(UnitSize(wType)) * dwN;
       if (nSize > 4) take(nBase + dwValue, nSize);
+      // A value, or the bytes the kind's offset tag leads to, past the block's end.
+      if (k->eBase == Base::kBlock && bTop &&
+          ((nSize > 4 && uint64_t(dwValue) + nSize > rd.Size()) ||
+           (wTag == k->offsetTag && wTag != 0 && dwN == 1 && UnitSize(wType) == 4 && dwValue >= rd.Size())))
+        area.bPointsPastBlock = true;
       if (bTop && dwN == 1 && wTag != 0 && (wTag == k->subDirs[0] || wTag == k->subDirs[1])) self(self, nBase + dwValue, false);
     }
   };

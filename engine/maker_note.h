@@ -16,12 +16,17 @@ class CMyExif;
 struct CMakerNoteArea {
   uint32_t dwStart = 0, dwEnd = 0;  // the bytes that must stay together, in the block
   bool bSelfContained = false;      // its offsets count from inside itself: it may move
+  // A value of its directory, counted from the block's TIFF header, lies past the end
+  // of the block: in the file after the Exif segment, where some cameras put a
+  // preview. It stays readable only while the segment keeps its length.
+  bool bPointsPastBlock = false;
 };
 
 // The area of the maker note whose dwCount bytes lie at dwOffset of the block that rd
 // reads (which they must). make is the 0th IFD's Make. For the kinds known to be a
 // directory, the area reaches over every value of that directory that lies inside the
-// block past the header; for any other kind it is the maker note's own bytes.
+// block past the header (and notes one that lies past its end); for any other kind it
+// is the maker note's own bytes.
 CMakerNoteArea FindMakerNoteArea(const CBlockReader& rd, uint32_t dwOffset, uint32_t dwCount, std::string_view make);
 
 // The text of the Make (0x010F) of the model's 0th IFD as its block holds it, up to the

@@ -4,11 +4,14 @@
 // cannot keep it readable inside a segment is refused.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <iostream>
 
 #include "engine/byte_reader.h"
 #include "engine/exif.h"
 #include "tests/exif_builder.h"
+#include "tests/test_util.h"
 
 namespace {
 
@@ -196,4 +199,91 @@ TEST(WriterMakerNote, OverTheHeaderIsRefused) {
   EXPECT_FALSE(exif.RebuildBlock(0));
   EXPECT_FALSE(SetArtist(exif, std::string(30, 'a')));
   EXPECT_EQ(BlockOf(exif), before);
+}
+
+namespace {
+
+// The shape of some older Olympus photos: the maker note ("OLYMP\0", offsets from the
+// block's TIFF header) points with 0x0088/0x0089 at a preview that lies after the Exif
+// segment, here in an APP2 segment of its own; the camera padded the block with 2,000
+// zero bytes, which a rebuild does not carry.
+const std::string kPreview = MakeJpegWithoutExif();
+
+std::string PreviewPastSegmentJpeg(const std::string& artist) {
+  auto block = [&](uint32_t dwPreview) {
+    CExifBuilder b(false);
+    b.Ifd(kIfd0).Ascii(0x010F, "OLYMPUS OPTICAL CO.,LTD").Ascii(0x0110, "C2040Z").Ascii(0x013B, artist);
+    const std::string note = std::string("OLYMP\0\x01\0", 8) + b.U16(2) + b.U16(0x0088) + b.U16(kTypeLong) + b.U32(1) +
+                             b.U32(dwPreview) + b.U16(0x0089) + b.U16(kTypeLong) + b.U32(1) +
+                             b.U32(static_cast<uint32_t>(kPreview.size())) + b.U32(0);
+    b.Ifd(kIfdExif).Rational(0x829A, {{1, 60}}).Bytes(0x927C, kTypeUndefined, note);
+    return b.Block();
+  };
+  // The TIFF header follows SOI, the APP1 marker and length, and "Exif\0\0"; the
+  // preview follows the block, the APP2 marker and its length.
+  const std::string kPadding(2000, '\0');
+  const std::string strBlock = block(static_cast<uint32_t>(block(0).size() + kPadding.size() + 4)) + kPadding;
+  return MakeJpeg(strBlock, "", JpegSegment(0xE2, kPreview));
+}
+
+// The preview as the maker note points at it in the file: 0x0088 counted from the TIFF
+// header at byte 12.
+std::string PreviewByTheNote(const std::string& file) {
+  CMyExif exif;
+  if (exif.LoadBuffer(reinterpret_cast<const uint8_t*>(file.data()), file.size(), "p.jpg") != 0) return "unreadable";
+  std::vector<uint8_t> note;
+  exif.GetMakerNote(note);
+  if (note.size() < 8 + 2 + 24) return "no maker note";
+  const uint32_t dwStart = LoadLE32(&note[8 + 2 + 8]);
+  return dwStart + 12 + kPreview.size() <= file.size() ? file.substr(dwStart + 12, kPreview.size()) : "past the end";
+}
+
+std::string ExiftoolPreview(const std::string& path) {
+  FILE* p = popen(("exiftool -b -PreviewImage '" + path + "' 2>/dev/null").c_str(), "r");
+  if (!p) return "";
+  std::string out;
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof(buf), p)) > 0;) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
+}  // namespace
+
+// A rewrite that shortens the block pads it to the segment's old length, so that the
+// preview after the segment stays where the maker note points; one that would
+// lengthen it is refused like one past the segment limit, and the photo stays as it was.
+TEST(WriterMakerNote, PointerPastTheSegmentKeepsItsLength) {
+  CTempDir dir;
+  const std::string path = dir.File("olympus.jpg");
+  const std::string original = PreviewPastSegmentJpeg("Someone");
+  WriteBytes(path, original);
+  ASSERT_EQ(PreviewByTheNote(original), kPreview);
+  const bool bExiftool = system("exiftool -ver >/dev/null 2>&1") == 0;
+  if (bExiftool) {
+    ASSERT_EQ(ExiftoolPreview(path), kPreview) << "exiftool does not read the fixture's preview";
+  } else {
+    std::cout << "exiftool is not installed: the preview is checked by its pointer only\n";
+  }
+
+  CMyExif exif;
+  ASSERT_EQ(exif.LoadFile(path), 0);
+  const uint32_t nSize = exif.GetBlockSize();
+  ASSERT_TRUE(SetArtist(exif, "Short"));
+  EXPECT_EQ(exif.GetBlockSize(), nSize);
+  ASSERT_TRUE(exif.SaveFile());
+  const std::string rewritten = ReadBytes(path);
+  EXPECT_EQ(rewritten.size(), original.size());
+  EXPECT_EQ(PreviewByTheNote(rewritten), kPreview);
+  if (bExiftool) {
+    EXPECT_EQ(ExiftoolPreview(path), kPreview);
+  }
+  CMyExif reread;
+  ASSERT_EQ(reread.LoadFile(path), 0);
+  EXPECT_EQ(reread.GetTagValueText(kIfd0, 0x013B), "Short");
+
+  const std::string before = BlockOf(reread);
+  EXPECT_FALSE(SetArtist(reread, std::string(2100, 'b')));
+  EXPECT_EQ(BlockOf(reread), before);
+  EXPECT_TRUE(SetArtist(reread, std::string(1900, 'b')));
 }
