@@ -182,10 +182,7 @@ TEST(ContainerWrite, PeersReadEveryChangeAndNothingElseChanges) {
     const std::string what = std::string(c.change->name) + " " + fs::path(c.original).filename().string();
     const CPeerView& before = peer.at(c.original);
     const CPeerView after = peer.count(c.copy) ? peer.at(c.copy) : CPeerView{};
-    // The block rebuild packs values without padding, in every kind of photo alike
-    // (JPEG too): exiftool's minor note on odd offsets is the rebuild's, not the container's.
-    for (const std::string& w : after.warnings)
-      if (w.rfind("[minor] Odd offset", 0) != 0) EXPECT_TRUE(before.warnings.count(w)) << what << ": new warning " << w;
+    for (const std::string& w : after.warnings) EXPECT_TRUE(before.warnings.count(w)) << what << ": new warning " << w;
     EXPECT_FALSE(pixels[c.original].empty()) << what;
     EXPECT_EQ(Pixels(c.copy), pixels[c.original]) << what << ": the picture changed";
     const std::string ext = fs::path(c.copy).extension().string();
