@@ -17,11 +17,6 @@
 
 namespace {
 
-// Photos the job keeps on workers at once (TAGMIRA_THREADS sets another count): enough
-// for the file system to commit the rewrites' flushes together; more only wait longer
-// for the same disk.
-constexpr int kJobPhotosInFlight = 8;
-
 struct CDateOption {
   const char* pszName;  // with the "=" that ends it
   BatValue value;
@@ -162,7 +157,8 @@ bool RunBatchDateJob(const std::vector<std::string>& args) {
     return false;
   }
   CBatRun run(options);
-  run.SetPhotosInFlight(static_cast<int>(JobThreadCount(kJobPhotosInFlight)));
+  // The window's count, unless TAGMIRA_THREADS sets another.
+  run.SetPhotosInFlight(static_cast<int>(JobThreadCount(kBatPhotosInFlight)));
   CStdoutView view;
   run.Run(view);
   fflush(stdout);

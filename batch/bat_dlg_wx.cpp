@@ -257,6 +257,7 @@ void CBatDlg::OnStart(wxCommandEvent&) {
   m_nDone = m_nTotal = m_nProcessed = 0;
 
   CBatRun run(MakeOptions());
+  run.SetPhotosInFlight(kBatPhotosInFlight);
   run.Run(*this);
   m_nDone = run.m_nDone;
   m_nTotal = run.m_nTotal;

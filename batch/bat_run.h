@@ -34,6 +34,10 @@ class CBatView {
   virtual void OnFileDone(int nDone) {}
 };
 
+// Photos on workers at once, for the window and the command line alike: a rewrite
+// mostly waits for the disk, and the file system commits several of those waits together.
+constexpr int kBatPhotosInFlight = 8;
+
 class CBatRun {
  public:
   // Trailing "/" of the folder are removed.

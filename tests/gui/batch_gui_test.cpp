@@ -13,6 +13,7 @@
 #include <wx/timectrl.h>
 
 #include "batch/bat_dlg_wx.h"
+#include "batch/bat_run.h"
 #include "engine/exif.h"
 #include "gui/choosers_wx.h"
 #include "gui/my_date_picker_wx.h"
@@ -227,7 +228,10 @@ TEST(BatDlg, RunFillsTheLogAndTheCounters) {
   EXPECT_EQ(exif.GetTagValueText(kIfdExif, 0x9003).substr(0, 19), "2012:12:16 14:09:03");
   EXPECT_EQ(exif.GetTagValueText(kIfd0, 0x0132).substr(0, 19), "1965:02:03 23:59:58");
 
-  // "中止(&A)" pressed during the first photo: the run ends after it.
+  // "中止(&A)" pressed during the first photo: the run ends after the photos already
+  // on workers, and never starts the rest.
+  for (int i = 0; i < 2 * kBatPhotosInFlight; ++i) WriteBytes(dir.File("more" + std::to_string(i) + ".jpg"), Photo(true));
+  const int nTotal = 3 + 2 * kBatPhotosInFlight;
   g_bPressAbort = true;
   CSaveHold::Arm();
   SetReplaceFileHook(&CSaveHold::Hook);
@@ -236,8 +240,11 @@ TEST(BatDlg, RunFillsTheLogAndTheCounters) {
   SetPumpHook(g_realPump);
   SetReplaceFileHook(nullptr);
   EXPECT_TRUE(CSaveHold::WasReleased());
-  EXPECT_EQ(Utf8(dlg.m_stcDone->GetLabel()), "1");
-  EXPECT_NE(Utf8(dlg.m_edtLog->GetValue()).find("3 個中 1 個処理しました。"), std::string::npos);
+  const int nDone = std::stoi(Utf8(dlg.m_stcDone->GetLabel()));
+  EXPECT_GE(nDone, 1);
+  EXPECT_LE(nDone, kBatPhotosInFlight);
+  EXPECT_EQ(Utf8(dlg.m_stcTotal->GetLabel()), "/ " + std::to_string(nTotal));
+  EXPECT_NE(Utf8(dlg.m_edtLog->GetValue()).find(std::to_string(nTotal) + " 個中 "), std::string::npos);
   EXPECT_FALSE(IsAbortSet());
   g_pDlg = nullptr;
 }
