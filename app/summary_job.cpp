@@ -65,7 +65,7 @@ bool RunSummaryJob(const std::vector<std::string>& args) {
   if (!bRead) return false;
   // A CSV that would replace one of the photos it is made from is refused, as the
   // report jobs refuse it: the photo is worth more than the summary.
-  if (HasJpegExtension(job.strOutput) && ClassifyPath(job.strOutput) == 0) {
+  if (HasPhotoExtension(job.strOutput) && ClassifyPath(job.strOutput) == 0) {
     for (const std::string& strPhoto : files)
       if (IsSameFile(strPhoto, job.strOutput)) return false;
   }

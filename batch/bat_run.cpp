@@ -90,14 +90,14 @@ void CBatRun::Run(CBatView& view) {
 
 void CBatRun::Count() {
   WalkFolder(m_options.m_strFolder, m_options.m_bSubFolders, [this](const CWalkEntry& e) {
-    if (!e.bFolder && HasJpegExtension(e.pszName)) ++m_nTotal;
+    if (!e.bFolder && HasPhotoExtension(e.pszName)) ++m_nTotal;
     return WalkNext::kContinue;
   });
 }
 
 void CBatRun::Process(CBatView& view) {
   WalkFolder(m_options.m_strFolder, m_options.m_bSubFolders, [&](const CWalkEntry& e) {
-    if (e.bFolder || !HasJpegExtension(e.pszName)) return WalkNext::kContinue;
+    if (e.bFolder || !HasPhotoExtension(e.pszName)) return WalkNext::kContinue;
     if (!StartWorker(e.strPath)) {
       // Its line comes after the lines of the photos before it.
       while (!m_flights.empty()) FinishOldest(view);

@@ -43,7 +43,7 @@ bool CollectGeoPhotos(const CGeoOptions& options, std::vector<std::string>& path
   paths.clear();
   return WalkFolder(StripTrailingSeparators(options.m_strFolder), options.m_bSubFolders,
                     [&](const CWalkEntry& e) {
-                      if (!e.bFolder && HasJpegExtension(e.pszName)) paths.push_back(e.strPath);
+                      if (!e.bFolder && HasPhotoExtension(e.pszName)) paths.push_back(e.strPath);
                       return WalkNext::kContinue;
                     });
 }

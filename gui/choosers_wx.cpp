@@ -9,10 +9,27 @@
 #include <wx/utils.h>
 
 #include "gui/wx_text_wx.h"
+#include "platform/folder_walk.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
 
 const char* const kJpegFileFilter = "JPEGファイル (*.jpg, *.jpeg)|*.jpg;*.jpeg;*.JPG;*.JPEG;*.Jpg;*.Jpeg";
+
+const char* PhotoFileFilter() {
+  static const std::string filter = [] {
+    std::string names, patterns;
+    for (const char* ext : kPhotoExtensions) {
+      const std::string lower = ext;
+      std::string upper = lower, capital = lower;
+      for (char& c : upper) c = static_cast<char>(c - 'a' + 'A');
+      capital[0] = upper[0];
+      names += (names.empty() ? "*." : ", *.") + lower;
+      for (const std::string& s : {lower, upper, capital}) patterns += (patterns.empty() ? "*." : ";*.") + s;
+    }
+    return "写真ファイル (" + names + ")|" + patterns;
+  }();
+  return filter.c_str();
+}
 
 namespace {
 
@@ -43,7 +60,7 @@ std::string OpenOneFile(wxWindow* pParent, ChooserKind kind, const std::string& 
 void SetChooserHook(ChooserHook hook) { g_hook = hook; }
 
 std::string ChooseJpegFile(wxWindow* pParent, const std::string& strTitle, const std::string& strStart) {
-  return OpenOneFile(pParent, ChooserKind::kJpegFile, strTitle, kJpegFileFilter, strStart);
+  return OpenOneFile(pParent, ChooserKind::kJpegFile, strTitle, PhotoFileFilter(), strStart);
 }
 
 std::string ChooseTrackFile(wxWindow* pParent, const std::string& strStart) {

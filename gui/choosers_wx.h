@@ -10,8 +10,12 @@
 
 class wxWindow;
 
-// The JPEG filter of the open and save choosers ("JPEGファイル (*.jpg, *.jpeg)").
+// The JPEG filter of the save chooser of a JPEG ("JPEGファイル (*.jpg, *.jpeg)").
 extern const char* const kJpegFileFilter;
+// The filter of the photo choosers: every kind the program reads
+// ("写真ファイル (*.jpg, *.jpeg, *.heic, …)", each extension in lower, upper and
+// capitalised case, as the GTK chooser matches case).
+const char* PhotoFileFilter();
 
 enum class ChooserKind { kJpegFile, kFolder, kTemplateFile, kSaveFile, kTrackFile };
 
@@ -29,7 +33,7 @@ struct CChooserRequest {
 using ChooserHook = std::string (*)(const CChooserRequest& request);
 void SetChooserHook(ChooserHook hook);
 
-// Open one existing JPEG file. The chooser starts in strStart when that is a folder,
+// Open one existing photo (PhotoFileFilter). The chooser starts in strStart when that is a folder,
 // else in the user's pictures folder or the home folder.
 std::string ChooseJpegFile(wxWindow* pParent, const std::string& strTitle = "開く",
                            const std::string& strStart = std::string());

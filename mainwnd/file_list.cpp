@@ -9,7 +9,7 @@
 std::vector<std::string> ListJpegFiles(const std::string& strFolder) {
   std::vector<std::string> names;
   WalkFolder(strFolder, false, [&names](const CWalkEntry& e) {
-    if (!e.bFolder && HasJpegExtension(e.pszName)) names.emplace_back(e.pszName);
+    if (!e.bFolder && HasPhotoExtension(e.pszName)) names.emplace_back(e.pszName);
     return WalkNext::kContinue;
   });
   std::sort(names.begin(), names.end());

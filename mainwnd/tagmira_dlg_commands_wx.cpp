@@ -141,16 +141,20 @@ void CTagmiraDlg::OnFileSaveAs() {
   if (m_pList) m_pList->EndValueEditor(true);
   if (!m_doc.IsOpen()) return;
   wxFileName current(wxString::FromUTF8(m_doc.GetPath()));
+  // The new file is of the photo's own kind: a JPEG is offered the JPEG names, the
+  // other kinds the photo names, and a name without extension gets the photo's own.
+  const bool bJpeg = m_doc.Exif().GetKind() == PhotoKind::kJpeg;
+  const wxString strExt = bJpeg || !current.HasExt() ? wxString(wxS("jpg")) : current.GetExt().Lower();
   // A new name is allowed (the usual sense of saving under another name); an existing
   // file is replaced only after the dialog has asked.
   wxFileDialog dlg(this, wxString::FromUTF8("名前を付けて保存"), current.GetPath(), current.GetFullName(),
-                   wxString::FromUTF8(kJpegFileFilter), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+                   wxString::FromUTF8(bJpeg ? kJpegFileFilter : PhotoFileFilter()), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   if (dlg.ShowModal() != wxID_OK) return;
   wxFileName chosen(dlg.GetPath());
   // The default extension; the dialog asked about the name without it, so replacing a
   // file of the completed name is asked here.
   const bool bCompleted = !chosen.HasExt();
-  if (bCompleted) chosen.SetExt(wxS("jpg"));
+  if (bCompleted) chosen.SetExt(strExt);
   // The file written holds every change, and the next save goes to it: the document
   // names that file, without unsaved changes.
   CFileCommands(m_doc).SaveAs(chosen.GetFullPath().utf8_string(), bCompleted);

@@ -122,6 +122,19 @@ bool WalkFolder(const std::string& strFolder, bool bSubFolders, const WalkVisito
   return walker.Walk(strPrefix);
 }
 
+bool HasPhotoExtension(const std::string& strName) {
+  const size_t dot = strName.find_last_of('.');
+  if (dot == std::string::npos) return false;
+  const size_t n = strName.size() - dot - 1;
+  for (const char* ext : kPhotoExtensions) {
+    if (std::strlen(ext) != n) continue;
+    size_t i = 0;
+    while (i < n && (strName[dot + 1 + i] | 0x20) == ext[i]) ++i;
+    if (i == n) return true;
+  }
+  return false;
+}
+
 bool HasJpegExtension(const std::string& strName) {
   size_t dot = strName.find_last_of('.');
   if (dot == std::string::npos) return false;

@@ -37,3 +37,10 @@ bool WalkFolder(const std::string& strFolder, bool bSubFolders, const WalkVisito
 
 // "jpg" or "jpeg", in any case, after the last dot of the text.
 bool HasJpegExtension(const std::string& strName);
+
+// The extensions of the photos the program reads (lower case): JPEG, HEIF/HEIC,
+// AVIF, PNG, WebP and JPEG XL.
+constexpr const char* kPhotoExtensions[] = {"jpg", "jpeg", "heic", "heif", "hif", "avif", "png", "webp", "jxl"};
+// One of kPhotoExtensions, in any case, after the last dot of the text: what the
+// folder jobs, the file list and the choosers take as a photo.
+bool HasPhotoExtension(const std::string& strName);

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "platform/folder_walk.h"
 #include "reports/file_out.h"
 
 int BandHeight(int nHeight, bool bShrink, int nBand, int nLimit) {
@@ -94,7 +95,7 @@ std::string AcceptDroppedItem(int nEditId, const std::vector<std::string>& items
   const std::string ext = bFolder ? std::string() : LowerExtension(strPath);
   bool bTake = false;
   switch (nEditId) {
-    case kIdFileEdit: bTake = ext == "jpg" || ext == "jpeg"; break;
+    case kIdFileEdit: bTake = !bFolder && HasPhotoExtension(strPath); break;
     case kIdFolderEdit: bTake = bFolder; break;
     case kIdTemplateEdit: bTake = ext == "htm" || ext == "html"; break;
     default: break;

@@ -72,7 +72,7 @@ class CFileOutForm {
 };
 
 // The path an edit takes from a drop, or "" when it ignores the drop: exactly one
-// existing item; the file edit takes a file named .jpg or .jpeg, the folder edit a
+// existing item; the file edit takes a photo (HasPhotoExtension), the folder edit a
 // folder, the template edit a file named .htm or .html (extensions in any case).
 std::string AcceptDroppedItem(int nEditId, const std::vector<std::string>& items);
 

@@ -103,7 +103,7 @@ bool CFileOut::OutputFolder(const std::string& strFolder, const std::string& str
   COrderedJobs jobs(m_bQuiet ? (m_nThreads ? m_nThreads : COrderedJobs::DefaultThreadCount()) : 1);
 
   const bool bRead = WalkFolder(strFolder, m_bSubFolder, [&](const CWalkEntry& e) {
-    if (!HasJpegExtension(e.pszName)) return WalkNext::kContinue;
+    if (!HasPhotoExtension(e.pszName)) return WalkNext::kContinue;
     auto item = std::make_shared<CReportItem>();
     item->strPhoto = e.strPath;
     item->strOut = strOutPrefix + ReportName(e.pszName, pszExtension);
@@ -137,7 +137,7 @@ bool CFileOut::OutputFolder(const std::string& strFolder, const std::string& str
 size_t CFileOut::CountFolderImages(const std::string& strFolder) const {
   size_t n = 0;
   WalkFolder(strFolder, m_bSubFolder, [&n](const CWalkEntry& e) {
-    if (HasJpegExtension(e.pszName)) ++n;
+    if (HasPhotoExtension(e.pszName)) ++n;
     return WalkNext::kContinue;
   });
   return n;

@@ -89,7 +89,7 @@ bool CSummaryColumns::AppendImageLine(const std::string& strPath, std::string& o
 bool CollectSummaryFiles(const std::string& strFolder, bool bSubFolders, std::vector<std::string>& files) {
   files.clear();
   const bool bRead = WalkFolder(strFolder, bSubFolders, [&files](const CWalkEntry& e) {
-    if (!e.bFolder && HasJpegExtension(e.pszName)) files.push_back(e.strPath);
+    if (!e.bFolder && HasPhotoExtension(e.pszName)) files.push_back(e.strPath);
     return WalkNext::kContinue;
   });
   std::sort(files.begin(), files.end());

@@ -205,14 +205,14 @@ class BatRunTest : public testing::TestWithParam<int> {
 };
 INSTANTIATE_TEST_SUITE_P(InFlight, BatRunTest, testing::Values(1, 3));
 
-// Only .jpg and .jpeg in any case are counted and opened; the log and the result
+// Only photo names (HasPhotoExtension) in any case are counted and opened; the log and the result
 // lines come on the thread that runs the passes; trailing "/" change nothing.
 TEST_P(BatRunTest, CountsJpegsAndReportsTheResult) {
   CTempDir dir;
   WriteBytes(dir.File("a.JPG"), Photo(kAllDates));
   WriteBytes(dir.File("b.jpeg"), Photo(kNoShot));
   const std::string png = Photo(kAllDates);  // a photo under another name: never opened
-  WriteBytes(dir.File("c.png"), png);
+  WriteBytes(dir.File("c.gif"), png);
   fs::create_directories(dir.File("sub"));
   WriteBytes(dir.File("sub/d.jpg"), Photo(kAllDates));
 
@@ -231,7 +231,7 @@ TEST_P(BatRunTest, CountsJpegsAndReportsTheResult) {
                                                       "2 個中 2 個処理しました。"}))
         << folder;
     EXPECT_EQ(DatesOf(dir.File("a.JPG")), (std::vector<std::string>{kShot, kChanged, kDigitized}));
-    EXPECT_EQ(ReadBytes(dir.File("c.png")), png);
+    EXPECT_EQ(ReadBytes(dir.File("c.gif")), png);
     EXPECT_EQ(DatesOf(dir.File("sub/d.jpg"))[0], kOld);
   }
 

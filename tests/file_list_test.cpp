@@ -12,12 +12,12 @@ namespace {
 
 TEST(FileListTest, JpegNamesOfOneFolderSorted) {
   CTempDir dir;
-  for (const char* name : {"a.JPG", "b.jpeg", "c.png", "B.jpg", "a.jpg", "noext", "x.jpg.txt", "y.Jpeg"})
+  for (const char* name : {"a.JPG", "b.jpeg", "c.gif", "B.jpg", "a.jpg", "noext", "x.jpg.txt", "y.Jpeg", "z.HEIC", "p.png"})
     WriteBytes(dir.File(name), "x");
   std::filesystem::create_directory(dir.File("folder.jpg"));
   std::filesystem::create_directory(dir.File("sub"));
   WriteBytes(dir.File("sub/inner.jpg"), "x");
-  EXPECT_EQ(ListJpegFiles(dir.Path()), (std::vector<std::string>{"B.jpg", "a.JPG", "a.jpg", "b.jpeg", "y.Jpeg"}));
+  EXPECT_EQ(ListJpegFiles(dir.Path()), (std::vector<std::string>{"B.jpg", "a.JPG", "a.jpg", "b.jpeg", "p.png", "y.Jpeg", "z.HEIC"}));
   EXPECT_EQ(ListJpegFiles(dir.Path() + "//"), ListJpegFiles(dir.Path()));
   EXPECT_TRUE(ListJpegFiles(dir.File("missing")).empty());
   EXPECT_TRUE(ListJpegFiles(dir.File("a.jpg")).empty());

@@ -310,6 +310,17 @@ TEST(FileOutNames, JpegExtension) {
   for (const Case& c : cases) EXPECT_EQ(HasJpegExtension(c.name), c.jpeg) << c.name;
 }
 
+TEST(FileOutNames, PhotoExtension) {
+  struct Case {
+    const char* name;
+    bool photo;
+  } cases[] = {{"a.jpg", true},   {"A.JPEG", true},  {"b.HEIC", true},  {"c.heif", true},   {"d.Hif", true},
+               {"e.avif", true},  {"f.PNG", true},   {"g.webp", true},  {"h.JXL", true},    {"x.2012.heic", true},
+               {"a.tif", false},  {"a.gif", false},  {"a.hei", false},  {"a.heics", false}, {"heic", false},
+               {"a.png.txt", false}, {"a.", false},  {"", false},       {"a.jx", false},    {"a.p\x0eg", false}};
+  for (const Case& c : cases) EXPECT_EQ(HasPhotoExtension(c.name), c.photo) << c.name;
+}
+
 namespace {
 
 // Every file below dir, by path relative to it, with its bytes.

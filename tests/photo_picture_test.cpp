@@ -12,11 +12,9 @@
 #include "imaging/photo_picture.h"
 #include "imaging/picture_worker.h"
 #include "tests/test_util.h"
+#include "tests/tool_run.h"
 
 namespace {
-
-bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
-int RunQuiet(const std::string& cmd) { return std::system(("(" + cmd + ") >/dev/null 2>&1").c_str()); }
 
 // The sample photo (480 × 320) with Orientation 6, and the kinds made from it.
 class PhotoPictureTest : public testing::Test {

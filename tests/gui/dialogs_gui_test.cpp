@@ -361,7 +361,7 @@ TEST_F(DialogsTest, FileListWindow) {
   CTempDir photos;
   for (const char* name : {"b.jpeg", "a.JPG", "B.jpg"})
     WriteBytes(photos.File(name), ReadBytes(TestPhoto("Canon_40D.jpg")));
-  WriteBytes(photos.File("c.png"), "x");
+  WriteBytes(photos.File("c.gif"), "x");  // no photo name: not listed
   Start();
   auto checked = [&] {
     wxMenuBar* pBar = m_pDlg->GetMenuBar();
