@@ -44,6 +44,26 @@ void BM_FullSizeOnDemand(benchmark::State& state, const std::string* pPath) {
   Report(state, img);
 }
 
+// The histogram window's bars of the whole picture, counted as the rows are decoded
+// (the main window's picture stays reduced); beside the plain full decode of the file,
+// which is the floor.
+void BM_WholeHistogram(benchmark::State& state, const std::string* pPath) {
+  CMyImage img;
+  img.LoadJpeg(*pPath, 6, kBoxW, kBoxH);
+  uint8_t bars[4][256];
+  for (auto _ : state)
+    if (!img.CalcWholeHistogram(bars[0], bars[1], bars[2], bars[3])) state.SkipWithError("cannot decode");
+  Report(state, img);
+}
+
+void BM_PlainFullDecode(benchmark::State& state, const std::string* pPath) {
+  for (auto _ : state) {
+    CJpegPixels px;
+    if (!DecodeJpegFile(*pPath, 1, px)) state.SkipWithError("cannot decode");
+    benchmark::DoNotOptimize(px.aBits.data());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,6 +76,8 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("reduced_for_box/big", BM_ReducedForBox, &g_strBig)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("reduced_for_box/small", BM_ReducedForBox, &g_strSmall)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("full_size/big", BM_FullSizeOnDemand, &g_strBig)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("whole_histogram/big", BM_WholeHistogram, &g_strBig)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("plain_full_decode/big", BM_PlainFullDecode, &g_strBig)->Unit(benchmark::kMillisecond);
   argv[2] = argv[0];
   int nArgc = argc - 2;
   benchmark::Initialize(&nArgc, argv + 2);

@@ -9,6 +9,7 @@
 #include <wx/dcmemory.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/utils.h>
 
 #include "gui/ui_font_wx.h"
 #include "gui/ui_shared_wx.h"
@@ -105,10 +106,11 @@ CHistDlg::CHistDlg(wxWindow* pParent) : wxDialog(pParent, wxID_ANY, Wx("ヒス�
 int CHistDlg::ShowModal() {
   m_cbChannel->SetSelection(0);
   // The bars come from the whole picture, not from the reduced one of the main window
-  // (which stays only when the full-size decode failed).
+  // (which counts only when the whole one cannot be decoded); the main window keeps
+  // its reduced picture, so no full-size copy outlives this window.
   if (m_pMainImage && !m_pMainImage->IsNull()) {
-    EnsureFullSize(*m_pMainImage);
-    m_pMainImage->CalcHistogram(m_abyHist[0], m_abyHist[1], m_abyHist[2], m_abyHist[3]);
+    wxBusyCursor busy;
+    m_pMainImage->CalcWholeHistogram(m_abyHist[0], m_abyHist[1], m_abyHist[2], m_abyHist[3]);
   }
   CentreOnParent();
   return wxDialog::ShowModal();

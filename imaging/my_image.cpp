@@ -49,6 +49,7 @@ void CMyImage::Destroy() {
   m_nFullWidth = m_nFullHeight = 0;
   m_strSourcePath.clear();
   m_fnFullDecode = nullptr;
+  m_fnFullCount = nullptr;
 }
 
 void CMyImage::SetFullSource(int nFullW, int nFullH, int nReduction, const std::string& strPath, FullDecoder fnDecode) {
@@ -57,6 +58,7 @@ void CMyImage::SetFullSource(int nFullW, int nFullH, int nReduction, const std::
   m_nFullHeight = nFullH;
   m_strSourcePath = strPath;
   m_fnFullDecode = std::move(fnDecode);
+  m_fnFullCount = nullptr;
 }
 
 bool CMyImage::Reduce(int nFactor) {
@@ -131,27 +133,48 @@ CFitRect AspectFit(int nImageW, int nImageH, int nBoxW, int nBoxH) {
   return rc;
 }
 
-bool CMyImage::CalcHistogram(uint8_t* pMaster, uint8_t* pRed, uint8_t* pGreen, uint8_t* pBlue) const {
-  const int B = m_nBpp / 8;
-  if (B < 1 || IsNull()) return false;
-  uint64_t aCount[4][256] = {};  // master, red, green, blue
-  const uint8_t* p = m_aBits.data();
-  const size_t nPixels = static_cast<size_t>(m_nWidth) * m_nHeight;
-  for (size_t i = 0; i < nPixels; ++i, p += B) {
+void CMyImage::CountPixels(const uint8_t* p, size_t n, int nBytes, ChannelCounts& counts) {
+  for (size_t i = 0; i < n; ++i, p += nBytes) {
     // Our pixels are red, green, blue; a grey pixel is the same value three times.
-    const unsigned R = p[0], G = B >= 3 ? p[1] : p[0], Bl = B >= 3 ? p[2] : p[0];
-    ++aCount[0][(R + G + Bl) / 3];
-    ++aCount[1][R];
-    ++aCount[2][G];
-    ++aCount[3][Bl];
+    const unsigned R = p[0], G = nBytes >= 3 ? p[1] : p[0], Bl = nBytes >= 3 ? p[2] : p[0];
+    ++counts[0][(R + G + Bl) / 3];
+    ++counts[1][R];
+    ++counts[2][G];
+    ++counts[3][Bl];
   }
+}
+
+void CMyImage::BarsFromCounts(const ChannelCounts& counts, uint8_t* pMaster, uint8_t* pRed, uint8_t* pGreen,
+                              uint8_t* pBlue) {
   uint8_t* aOut[4] = {pMaster, pRed, pGreen, pBlue};
   for (int ch = 0; ch < 4; ++ch) {
     uint64_t nMax = 0;
-    for (uint64_t n : aCount[ch]) nMax = n > nMax ? n : nMax;
-    for (int v = 0; v < 256; ++v) aOut[ch][v] = static_cast<uint8_t>(aCount[ch][v] * 100 / nMax);
+    for (uint64_t n : counts[ch]) nMax = n > nMax ? n : nMax;
+    for (int v = 0; v < 256; ++v) aOut[ch][v] = static_cast<uint8_t>(nMax ? counts[ch][v] * 100 / nMax : 0);
   }
+}
+
+bool CMyImage::CalcHistogram(uint8_t* pMaster, uint8_t* pRed, uint8_t* pGreen, uint8_t* pBlue) const {
+  const int B = m_nBpp / 8;
+  if (B < 1 || IsNull()) return false;
+  ChannelCounts counts = {};
+  CountPixels(m_aBits.data(), static_cast<size_t>(m_nWidth) * m_nHeight, B, counts);
+  BarsFromCounts(counts, pMaster, pRed, pGreen, pBlue);
   return true;
+}
+
+bool CMyImage::CalcWholeHistogram(uint8_t* pMaster, uint8_t* pRed, uint8_t* pGreen, uint8_t* pBlue) const {
+  if (IsReduced() && m_fnFullCount) {
+    ChannelCounts counts = {};
+    if (m_fnFullCount(counts)) {
+      BarsFromCounts(counts, pMaster, pRed, pGreen, pBlue);
+      return true;
+    }
+  } else if (IsReduced() && m_fnFullDecode) {
+    CMyImage whole;
+    if (m_fnFullDecode(whole)) return whole.CalcHistogram(pMaster, pRed, pGreen, pBlue);
+  }
+  return CalcHistogram(pMaster, pRed, pGreen, pBlue);
 }
 
 bool ScaleNearest(const CMyImage& src, int nWidth, int nHeight, std::vector<uint8_t>& rgb) {

@@ -47,6 +47,19 @@ class CMyImage {
   // (8-bit) pixel counts its value in all four. False, arrays untouched, for an image
   // under 8 bits per pixel (an empty one included).
   bool CalcHistogram(uint8_t* pMaster, uint8_t* pRed, uint8_t* pGreen, uint8_t* pBlue) const;
+  // The same bars for the whole picture a reduced image stands in for, without keeping
+  // it: a JPEG is decoded row by row and counted as it comes, another kind decoded
+  // whole into a picture that goes again at once. A full-size image (or one whose
+  // whole picture cannot be decoded) counts its own pixels.
+  bool CalcWholeHistogram(uint8_t* pMaster, uint8_t* pRed, uint8_t* pGreen, uint8_t* pBlue) const;
+
+  // Pixel counts of the four channels (master, red, green, blue) by value.
+  using ChannelCounts = uint64_t[4][256];
+  // Adds n pixels of nBytes bytes each (1: grey, 3 or more: red, green, blue first).
+  static void CountPixels(const uint8_t* p, size_t n, int nBytes, ChannelCounts& counts);
+  // The counts as bar heights: each channel scaled so that its highest bar is 100.
+  static void BarsFromCounts(const ChannelCounts& counts, uint8_t* pMaster, uint8_t* pRed, uint8_t* pGreen,
+                             uint8_t* pBlue);
 
   // Decodes the JPEG file at the largest reduction that still covers a box of w × h
   // once the picture is turned by nOrientation (1 to 8; other values count as 1), then
@@ -88,6 +101,8 @@ class CMyImage {
   int m_nFullWidth = 0, m_nFullHeight = 0;
   std::string m_strSourcePath;
   FullDecoder m_fnFullDecode;  // empty once a full-size decode has failed
+  // Counts the whole picture's pixels without holding it (JPEG); empty otherwise.
+  std::function<bool(ChannelCounts& counts)> m_fnFullCount;
 };
 
 // Where an image of W × H goes when it is drawn into a box of w × h keeping its

@@ -40,6 +40,12 @@ bool CMyImage::LoadJpeg(const std::string& strPath, unsigned nOrientation, int n
     CJpegPixels whole;
     return DecodeJpegFile(strPath, 1, whole) && TakePixels(full, whole, nOrientation);
   };
+  // The histogram does not depend on the turn, and needs no row after it is counted.
+  m_fnFullCount = [strPath](ChannelCounts& counts) {
+    return DecodeJpegRows(strPath, 1, [&counts](const uint8_t* pRow, int nWidth, int nComponents) {
+      CountPixels(pRow, static_cast<size_t>(nWidth), nComponents, counts);
+    });
+  };
   return true;
 }
 

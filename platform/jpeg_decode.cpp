@@ -57,7 +57,9 @@ struct CJpegReader {
   jpeg_decompress_struct cinfo{};
   CJpegError err{};
   jpeg_progress_mgr progress{};
-  std::vector<uint8_t> aCmykRow;  // here, not a local: it must survive the error jump
+  // Here, not locals: they must survive the error jump.
+  std::vector<uint8_t> aRow;
+  std::vector<uint8_t> aCmykRow;
   bool bCreated = false;
 
   void Start(FILE* f) {
@@ -112,16 +114,18 @@ bool ReadJpegSize(const std::string& strPath, int& nWidth, int& nHeight) {
   return nWidth > 0 && nHeight > 0;
 }
 
-bool DecodeJpegFile(const std::string& strPath, int nDenom, CJpegPixels& out) {
-  out = CJpegPixels();
+namespace {
+
+// The decode behind both forms. sized(), when given, learns the output size before the
+// first row and returns the buffer the rows are decoded into, one after another; without
+// it each row goes through a row buffer to visit().
+using JpegSized = std::function<uint8_t*(int nWidth, int nHeight, int nComponents)>;
+bool DecodeJpegRowsSized(const std::string& strPath, int nDenom, const JpegSized& sized, const JpegRowVisitor& visit) {
   if (nDenom != 1 && nDenom != 2 && nDenom != 4 && nDenom != 8) return false;
   CFilePtr f(OpenRegularFile(strPath));
   if (!f) return false;
   CJpegReader rd;
-  if (setjmp(rd.err.jump)) {
-    out = CJpegPixels();
-    return false;
-  }
+  if (setjmp(rd.err.jump)) return false;
   rd.Start(f.get());
   jpeg_decompress_struct& ci = rd.cinfo;
   if (jpeg_read_header(&ci, TRUE) != JPEG_HEADER_OK) return false;
@@ -150,18 +154,38 @@ bool DecodeJpegFile(const std::string& strPath, int nDenom, CJpegPixels& out) {
 
   jpeg_start_decompress(&ci);
   if (static_cast<int>(ci.output_components) != (bCmyk ? 4 : nComponents)) return false;
-  out.nWidth = static_cast<int>(ci.output_width);
-  out.nHeight = static_cast<int>(ci.output_height);
-  out.nComponents = nComponents;
-  out.aBits.resize(static_cast<size_t>(nBytes));
-  const size_t nPitch = static_cast<size_t>(out.nWidth) * nComponents;
-  if (bCmyk) rd.aCmykRow.resize(static_cast<size_t>(out.nWidth) * 4);
+  const int nWidth = static_cast<int>(ci.output_width);
+  const size_t nPitch = static_cast<size_t>(nWidth) * nComponents;
+  uint8_t* pOut = sized ? sized(nWidth, static_cast<int>(ci.output_height), nComponents) : nullptr;
+  if (!pOut) rd.aRow.resize(nPitch);
+  if (bCmyk) rd.aCmykRow.resize(static_cast<size_t>(nWidth) * 4);
   while (ci.output_scanline < ci.output_height) {
-    uint8_t* pRow = out.aBits.data() + ci.output_scanline * nPitch;
+    uint8_t* pRow = pOut ? pOut + ci.output_scanline * nPitch : rd.aRow.data();
     JSAMPROW row = bCmyk ? rd.aCmykRow.data() : pRow;
     if (jpeg_read_scanlines(&ci, &row, 1) != 1) break;  // suspended input cannot happen with a file
-    if (bCmyk) CmykRowToRgb(rd.aCmykRow.data(), pRow, out.nWidth, ci.saw_Adobe_marker);
+    if (bCmyk) CmykRowToRgb(rd.aCmykRow.data(), pRow, nWidth, ci.saw_Adobe_marker);
+    if (visit) visit(pRow, nWidth, nComponents);
   }
   jpeg_finish_decompress(&ci);
   return true;
+}
+
+}  // namespace
+
+bool DecodeJpegFile(const std::string& strPath, int nDenom, CJpegPixels& out) {
+  out = CJpegPixels();
+  const auto sized = [&](int nWidth, int nHeight, int nComponents) {
+    out.nWidth = nWidth;
+    out.nHeight = nHeight;
+    out.nComponents = nComponents;
+    out.aBits.resize(static_cast<size_t>(nWidth) * nHeight * nComponents);
+    return out.aBits.data();
+  };
+  if (DecodeJpegRowsSized(strPath, nDenom, sized, nullptr)) return true;
+  out = CJpegPixels();
+  return false;
+}
+
+bool DecodeJpegRows(const std::string& strPath, int nDenom, const JpegRowVisitor& visit) {
+  return DecodeJpegRowsSized(strPath, nDenom, nullptr, visit);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,3 +37,10 @@ bool ReadJpegSize(const std::string& strPath, int& nWidth, int& nHeight);
 // false, out empty, when the file is no JPEG, is refused by libjpeg, or is larger
 // than the decoder accepts.
 bool DecodeJpegFile(const std::string& strPath, int nDenom, CJpegPixels& out);
+
+// The same decode handed over row by row (from the top: nWidth pixels of nComponents
+// bytes, valid during the call), so that a caller who only needs to look at every
+// pixel never holds the whole picture. False as DecodeJpegFile; rows already handed
+// over stay handed over.
+using JpegRowVisitor = std::function<void(const uint8_t* pRow, int nWidth, int nComponents)>;
+bool DecodeJpegRows(const std::string& strPath, int nDenom, const JpegRowVisitor& visit);

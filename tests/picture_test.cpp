@@ -198,6 +198,45 @@ TEST_F(JpegPicture, FullSizeOnDemandOnce) {
   EXPECT_FALSE(gone.LoadFullSize());
 }
 
+// The histogram of a reduced picture counts the whole one, row by row for a JPEG and
+// through the kind's own whole decode otherwise, and leaves the image reduced; without a
+// whole picture the reduced one counts.
+TEST_F(JpegPicture, WholeHistogramOfAReducedPicture) {
+  const std::string path = Make("photo.jpg", 3);
+  uint8_t want[4][256], got[4][256], small[4][256];
+  CMyImage full;
+  ASSERT_TRUE(full.LoadJpeg(path, 6, 1000, 1000));
+  ASSERT_FALSE(full.IsReduced());
+  ASSERT_TRUE(full.CalcHistogram(want[0], want[1], want[2], want[3]));
+
+  CMyImage img;
+  ASSERT_TRUE(img.LoadJpeg(path, 6, 16, 16));
+  ASSERT_TRUE(img.IsReduced());
+  ASSERT_TRUE(img.CalcHistogram(small[0], small[1], small[2], small[3]));
+  ASSERT_NE(memcmp(small, want, sizeof want), 0);  // the reduced picture's bars differ
+  ASSERT_TRUE(img.CalcWholeHistogram(got[0], got[1], got[2], got[3]));
+  EXPECT_EQ(memcmp(got, want, sizeof want), 0);
+  EXPECT_TRUE(img.IsReduced());
+  EXPECT_EQ(img.GetWidth(), 12);
+
+  // Another kind's whole decode, called for the count and dropped.
+  CMyImage other;
+  ASSERT_TRUE(other.LoadJpeg(path, 1, 16, 16));
+  int nDecodes = 0;
+  other.SetFullSource(128, 96, 8, path, [&](CMyImage& whole) {
+    ++nDecodes;
+    return whole.LoadJpeg(path, 1, 1000, 1000);
+  });
+  ASSERT_TRUE(other.CalcWholeHistogram(got[0], got[1], got[2], got[3]));
+  EXPECT_EQ(memcmp(got, want, sizeof want), 0);
+  EXPECT_EQ(nDecodes, 1);
+  EXPECT_TRUE(other.IsReduced());
+
+  std::filesystem::remove(path);
+  ASSERT_TRUE(img.CalcWholeHistogram(got[0], got[1], got[2], got[3]));
+  EXPECT_EQ(memcmp(got, small, sizeof small), 0);
+}
+
 // Damaged and hostile files: a cut stream decodes as far as it goes, anything that is
 // no JPEG fails, and a frame header claiming a huge picture is refused before any
 // allocation.

@@ -62,7 +62,8 @@ TEST_F(ContainerPictureTest, HeicThumbnailFirstThenSharpThenHistogram) {
   });
   m_pDlg->OnHistogram();
   EXPECT_TRUE(bSeen);
-  EXPECT_FALSE(m_pDlg->m_Image.IsReduced());
+  // The bars came from the whole picture; the window keeps its reduced one.
+  EXPECT_TRUE(m_pDlg->m_Image.IsReduced());
 }
 
 // The phone stored the picture on its side and says so in the container (irot): the

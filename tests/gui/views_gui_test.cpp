@@ -204,7 +204,8 @@ TEST_F(ViewsTest, HistogramOfTheFullSizePicture) {
   });
   m_pDlg->OnHistogram();
   EXPECT_TRUE(bSeen);
-  EXPECT_FALSE(m_pDlg->m_Image.IsReduced());
+  // The bars came from the whole picture; the window keeps its reduced one.
+  EXPECT_TRUE(m_pDlg->m_Image.IsReduced());
 }
 
 // The scale labels stand whole inside the plot box and below the tick: no ink on the
