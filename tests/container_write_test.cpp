@@ -1,7 +1,7 @@
 // Writing into the newer kinds of photo, judged by the peers: files of every kind made
 // by the Debian tools from the bundled sample photo (and the corpus phone photos when
-// ../shared is there) go through -w with a backup, add GPS + save with a backup and
-// delete Exif;
+// ../shared is there) go through -w with a backup, -bd, add GPS + save with a backup
+// and delete Exif;
 // exiftool must read the new value and every other Exif and maker-note value as
 // before, with no new warning in its validation, and the picture must decode to the
 // same pixels (and libheif's heif-info must read a HEIF). A write killed part-way
@@ -147,6 +147,11 @@ TEST(ContainerWrite, PeersReadEveryChangeAndNothingElseChanges) {
   const CChange changes[] = {
       {"-w -b", [](const std::string& p) { return RunJob({"-w", "13B", "Kiyoshi Ono", p, "-b"}) == 0; },
        {{"IFD0:Artist", "Kiyoshi Ono"}}, false, false, true},
+      {"-bd",
+       [](const std::string& p) {
+         return RunJob({"-bd", fs::path(p).parent_path().string(), "--shot=2031:02:03 04:05:06", "--add-missing=1", "--sub=0"}) == 0;
+       },
+       {{"ExifIFD:DateTimeOriginal", "2031:02:03 04:05:06"}}},
       {"add GPS + save",
        [](const std::string& p) {
          CPhotoDocument doc;
