@@ -6,9 +6,10 @@
 # cache holds it). Prints the number of threads the folder jobs use (TAGMIRA_THREADS
 # sets it; default the machine's cores, at most 8) and both ratios.
 #
-#   bench/folder_bench.sh [PHOTOS] [TAGMIRA]
+#   bench/folder_bench.sh [PHOTOS] [TAGMIRA] [KIND]
 #
-# PHOTOS defaults to 2000; TAGMIRA to build/bin/tagmira of this checkout. The corpus
+# PHOTOS defaults to 2000; TAGMIRA to build/bin/tagmira of this checkout; KIND is jpg
+# (the corpus JPEGs, the default) or heic (the corpus phone photos). The corpus
 # is ../shared/corpus (or $TAGMIRA_CORPUS). Without exiftool only tagmira is timed.
 set -eu
 

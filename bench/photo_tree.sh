@@ -2,15 +2,16 @@
 # arguments and the work folder, a folder of photos made from the corpus, and the
 # arithmetic of the timings.
 #
-#   bench_start DEFAULT_COUNT [PHOTOS] [TAGMIRA]
+#   bench_start DEFAULT_COUNT [PHOTOS] [TAGMIRA] [KIND]
 #
 # sets count (PHOTOS or DEFAULT_COUNT), tagmira (an absolute path; build/bin/tagmira of
-# this checkout by default), corpus (../shared/corpus/jpg or $TAGMIRA_CORPUS/jpg), runs
+# this checkout by default), kind (KIND: jpg, the default, or heic for the phone
+# photos), corpus (../shared/corpus/KIND or $TAGMIRA_CORPUS/KIND), runs
 # ($BENCH_RUNS or 5) and work (a fresh folder, removed at the end).
 #
 #   make_photo_tree COUNT CORPUS WORK
 #
-# makes writable copies of every corpus JPEG in WORK/src, then COUNT hard links to them
+# makes writable copies of every corpus photo of the kind in WORK/src, then COUNT hard links to them
 # in WORK/tree (so the tree costs no disk space and the page cache holds it), and sets
 # tree_sources to the number of corpus photos and tree_bytes to their size.
 
@@ -18,7 +19,9 @@ bench_start() {
   root=$(dirname "$here")
   count=${2:-$1}
   tagmira=${3:-$root/build/bin/tagmira}
-  corpus=${TAGMIRA_CORPUS:-$root/../shared/corpus}/jpg
+  kind=${4:-jpg}
+  case "$kind" in jpg|heic) ;; *) echo "KIND is jpg or heic" >&2; exit 2 ;; esac
+  corpus=${TAGMIRA_CORPUS:-$root/../shared/corpus}/$kind
   runs=${BENCH_RUNS:-5}
   [ -x "$tagmira" ] || { echo "no tagmira at $tagmira (build first)" >&2; exit 2; }
   [ -d "$corpus" ] || { echo "no corpus at $corpus" >&2; exit 2; }
@@ -30,16 +33,20 @@ bench_start() {
 make_photo_tree() {
   mkdir -p "$3/src" "$3/tree"
   tree_sources=0
-  find "$2" -type f \( -iname '*.jpg' -o -iname '*.jpeg' \) | sort > "$3/list"
+  if [ "${kind:-jpg}" = heic ]; then
+    find "$2" -type f \( -iname '*.heic' -o -iname '*.heif' \) | sort > "$3/list"
+  else
+    find "$2" -type f \( -iname '*.jpg' -o -iname '*.jpeg' \) | sort > "$3/list"
+  fi
   while IFS= read -r f; do
     tree_sources=$((tree_sources + 1))
-    cp "$f" "$3/src/$tree_sources.jpg"
-    chmod u+w "$3/src/$tree_sources.jpg"
+    cp "$f" "$3/src/$tree_sources.${kind:-jpg}"
+    chmod u+w "$3/src/$tree_sources.${kind:-jpg}"
   done < "$3/list"
   [ "$tree_sources" -gt 0 ] || { echo "no photos in $2" >&2; exit 2; }
   i=0
   while [ "$i" -lt "$1" ]; do
-    ln "$3/src/$((i % tree_sources + 1)).jpg" "$3/tree/p$i.jpg"
+    ln "$3/src/$((i % tree_sources + 1)).${kind:-jpg}" "$3/tree/p$i.${kind:-jpg}"
     i=$((i + 1))
   done
   tree_bytes=$(du -sbL "$3/src" | cut -f1)

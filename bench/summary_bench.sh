@@ -4,9 +4,10 @@
 # (`exiftool -fast -csv` with the corresponding tag names) on the same tree of photos
 # made from the corpus, in one run.
 #
-#   bench/summary_bench.sh [PHOTOS] [TAGMIRA]
+#   bench/summary_bench.sh [PHOTOS] [TAGMIRA] [KIND]
 #
-# PHOTOS defaults to 2000; TAGMIRA to build/bin/tagmira of this checkout. The corpus
+# PHOTOS defaults to 2000; TAGMIRA to build/bin/tagmira of this checkout; KIND is jpg
+# (the corpus JPEGs, the default) or heic (the corpus phone photos). The corpus
 # is ../shared/corpus (or $TAGMIRA_CORPUS). Without exiftool only tagmira is timed.
 set -eu
 
