@@ -11,7 +11,7 @@
 #include "app/job_threads.h"
 #include "batch/bat_date.h"
 #include "batch/bat_run.h"
-#include "batch/date_shift.h"
+#include "engine/exif_date.h"
 #include "platform/paths.h"
 #include "platform/settings_keys.h"
 

@@ -1,6 +1,6 @@
 #include "batch/bat_date.h"
 
-#include "batch/date_shift.h"
+#include "engine/exif_date.h"
 
 bool IsRealExifDateTime(const std::string& s) {
   CExifDateTime dt;

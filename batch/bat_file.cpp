@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "batch/date_shift.h"
+#include "engine/exif_date.h"
 #include "engine/edit_rules.h"
 #include "engine/exif.h"
 #include "platform/file_io.h"

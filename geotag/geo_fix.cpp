@@ -5,22 +5,13 @@
 #include <ctime>
 
 #include "engine/exif.h"
-#include "platform/civil_time.h"
+#include "engine/exif_date.h"
 
 namespace {
 
 constexpr uint16_t kTagDateTimeOriginal = 0x9003;
 constexpr uint16_t kTagOffsetTimeOriginal = 0x9011;
 constexpr uint16_t kTagSubSecTimeOriginal = 0x9291;
-
-int Digits(const char* p, int n) {
-  int v = 0;
-  for (int i = 0; i < n; ++i) {
-    if (p[i] < '0' || p[i] > '9') return -1;
-    v = v * 10 + (p[i] - '0');
-  }
-  return v;
-}
 
 // Degrees as three rationals: whole degrees, whole minutes, seconds in ten-thousandths
 // (3 mm on the ground), rounded once on the seconds so that 59.99999" carries over.
@@ -35,28 +26,25 @@ std::vector<uint32_t> DegreesMinutesSeconds(double dDegrees) {
 }  // namespace
 
 bool ParseZoneOffset(const std::string& s, int& nMinutes) {
-  if (s.size() != 6 || (s[0] != '+' && s[0] != '-') || s[3] != ':') return false;
-  const int h = Digits(s.c_str() + 1, 2), m = Digits(s.c_str() + 4, 2);
-  if (h < 0 || m < 0 || m > 59 || h * 60 + m > 14 * 60) return false;
-  nMinutes = (h * 60 + m) * (s[0] == '-' ? -1 : 1);
+  std::string strStored;
+  if (!ParseTimeZoneOffset(s, strStored)) return false;
+  // strStored is "±HH:MM".
+  const int n = ((strStored[1] - '0') * 10 + (strStored[2] - '0')) * 60 + (strStored[4] - '0') * 10 + (strStored[5] - '0');
+  if (n > 14 * 60) return false;
+  nMinutes = strStored[0] == '-' ? -n : n;
   return true;
 }
 
 bool ParseClockOffset(const std::string& strText, double& dSeconds) {
-  std::string s = strText;
-  int nSign = 1;
-  if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
-    nSign = s[0] == '-' ? -1 : 1;
-    s.erase(0, 1);
-  }
-  // HH may have more than two digits: a camera can be days off.
-  const size_t c1 = s.find(':');
-  if (c1 == std::string::npos || c1 == 0 || c1 > 6 || s.size() != c1 + 6 || s[c1 + 3] != ':') return false;
-  const int h = Digits(s.c_str(), static_cast<int>(c1));
-  const int m = Digits(s.c_str() + c1 + 1, 2), sec = Digits(s.c_str() + c1 + 4, 2);
-  if (h < 0 || m < 0 || m > 59 || sec < 0 || sec > 59) return false;
-  dSeconds = nSign * (h * 3600.0 + m * 60.0 + sec);
+  int64_t n = 0;
+  if (!ParseDateShift(strText, n)) return false;
+  dSeconds = static_cast<double>(n);
   return true;
+}
+
+int64_t UnixSeconds(const CExifDateTime& dt) {
+  static const int64_t kEpoch = ExifDateTimeToSeconds(CExifDateTime{1970, 1, 1, 0, 0, 0});
+  return ExifDateTimeToSeconds(dt) - kEpoch;
 }
 
 PhotoTime GetPhotoUtcTime(const CMyExif& exif, const CGeoClock& clock, double& dUtc, std::string& strShown) {
@@ -64,19 +52,8 @@ PhotoTime GetPhotoUtcTime(const CMyExif& exif, const CGeoClock& clock, double& d
   bool bAny = false;
   for (const EXIFINFO& e : exif.m_arrEntries[kIfdExif]) bAny |= e.wTag == kTagDateTimeOriginal;
   if (!bAny) return PhotoTime::kNoDate;
-  // 0123456789012345678
-  // YYYY:MM:DD HH:MM:SS
-  const std::string& s = strShown;
-  if (s.size() != 19 || s[4] != ':' || s[7] != ':' || s[10] != ' ' || s[13] != ':' || s[16] != ':')
-    return PhotoTime::kInvalidDate;
-  const char* p = s.c_str();
-  const int y = Digits(p, 4), mo = Digits(p + 5, 2), d = Digits(p + 8, 2);
-  const int h = Digits(p + 11, 2), mi = Digits(p + 14, 2), sec = Digits(p + 17, 2);
-  if (y < 1 || mo < 1 || mo > 12 || d < 1 || h < 0 || h > 23 || mi < 0 || mi > 59 || sec < 0 || sec > 59)
-    return PhotoTime::kInvalidDate;
-  // A day past the month's end comes back from the calendar as another date.
-  const CCivilDate back = CivilFromDays(DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)));
-  if (back.m != static_cast<unsigned>(mo) || back.d != static_cast<unsigned>(d)) return PhotoTime::kInvalidDate;
+  CExifDateTime dt;
+  if (!ParseExifDateTime(strShown, dt)) return PhotoTime::kInvalidDate;
   // Sub-seconds are the digits of a decimal fraction ("5" and "500" are both half a second).
   double dFraction = 0, dScale = 0.1;
   for (char c : FindEntryText(exif, kIfdExif, kTagSubSecTimeOriginal)) {
@@ -84,8 +61,7 @@ PhotoTime GetPhotoUtcTime(const CMyExif& exif, const CGeoClock& clock, double& d
     dFraction += (c - '0') * dScale;
     dScale /= 10;
   }
-  const int64_t nLocal = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) * 86400 +
-                         h * 3600 + mi * 60 + sec;
+  const int64_t nLocal = UnixSeconds(dt);
   int nZone = 0;
   if (clock.nZoneMinutes) {
     nZone = *clock.nZoneMinutes * 60;
@@ -94,12 +70,12 @@ PhotoTime GetPhotoUtcTime(const CMyExif& exif, const CGeoClock& clock, double& d
   } else {
     // The machine's zone at that local time (with its summer time then).
     std::tm tm{};
-    tm.tm_year = y - 1900;
-    tm.tm_mon = mo - 1;
-    tm.tm_mday = d;
-    tm.tm_hour = h;
-    tm.tm_min = mi;
-    tm.tm_sec = sec;
+    tm.tm_year = dt.nYear - 1900;
+    tm.tm_mon = dt.nMonth - 1;
+    tm.tm_mday = dt.nDay;
+    tm.tm_hour = dt.nHour;
+    tm.tm_min = dt.nMinute;
+    tm.tm_sec = dt.nSecond;
     tm.tm_isdst = -1;
     const time_t t = std::mktime(&tm);
     if (t != static_cast<time_t>(-1)) nZone = static_cast<int>(nLocal - static_cast<int64_t>(t));
@@ -143,10 +119,10 @@ std::vector<CNewEntry> MakeGpsEntries(const CTrackPoint& fix) {
                              static_cast<uint32_t>(nMsOfDay % 60000), 1000};
   out.push_back(RationalEntry(7, stamp));
   out.push_back(AsciiEntry(18, "WGS-84"));
-  const CCivilDate date = CivilFromDays(nDays);
-  char szDate[40];
-  std::snprintf(szDate, sizeof szDate, "%04d:%02u:%02u", static_cast<int>(date.y), date.m, date.d);
-  out.push_back(AsciiEntry(29, szDate));
+  static const int64_t kEpoch = ExifDateTimeToSeconds(CExifDateTime{1970, 1, 1, 0, 0, 0});
+  CExifDateTime date;
+  if (SecondsToExifDateTime(nDays * 86400 + kEpoch, date))
+    out.push_back(AsciiEntry(29, FormatExifDateTime(date).substr(0, 10)));
   return out;
 }
 

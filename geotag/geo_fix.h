@@ -2,6 +2,7 @@
 // entries that put it where the track was at that moment.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ struct CGeoClock {
 
 // "[+|-]HH:MM" as minutes east of UTC (-14:00 to +14:00).
 bool ParseZoneOffset(const std::string& strText, int& nMinutes);
-// "[+|-]HH:MM:SS" as seconds.
+// "[+|-][D ]HH:MM:SS" (the form of a date shift) as seconds.
 bool ParseClockOffset(const std::string& strText, double& dSeconds);
 
 enum class PhotoTime {
@@ -31,6 +32,10 @@ enum class PhotoTime {
 // The photo's DateTimeOriginal with SubSecTimeOriginal, in UTC seconds, corrected by
 // the clock offset. strShown gets the photo's own text ("2024:05:01 09:30:12").
 PhotoTime GetPhotoUtcTime(const CMyExif& exif, const CGeoClock& clock, double& dUtc, std::string& strShown);
+
+struct CExifDateTime;
+// Seconds since 1970-01-01 00:00:00 of a date read as UTC.
+int64_t UnixSeconds(const CExifDateTime& dt);
 
 // A GPS latitude and longitude are both present.
 bool HasGpsPosition(const CMyExif& exif);

@@ -7,7 +7,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/civil_time.h"
+#include "engine/exif_date.h"
+#include "geotag/geo_fix.h"
 #include "platform/file_io.h"
 
 namespace {
@@ -103,15 +104,6 @@ int XMLCALL OnExternalEntity(XML_Parser parser, const XML_Char*, const XML_Char*
   return XML_STATUS_ERROR;  // never loaded
 }
 
-int Digits(const char* p, int n) {
-  int v = 0;
-  for (int i = 0; i < n; ++i) {
-    if (p[i] < '0' || p[i] > '9') return -1;
-    v = v * 10 + (p[i] - '0');
-  }
-  return v;
-}
-
 }  // namespace
 
 bool ParseGpxTime(const std::string& strText, double& dTime) {
@@ -125,11 +117,13 @@ bool ParseGpxTime(const std::string& strText, double& dTime) {
   if (s.size() < 19 || s[4] != '-' || s[7] != '-' || (s[10] != 'T' && s[10] != 't') || s[13] != ':' ||
       s[16] != ':')
     return false;
-  const char* p = s.c_str();
-  const int y = Digits(p, 4), mo = Digits(p + 5, 2), d = Digits(p + 8, 2);
-  const int h = Digits(p + 11, 2), mi = Digits(p + 14, 2), sec = Digits(p + 17, 2);
-  if (y < 0 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 24 || mi < 0 || mi > 59 || sec < 0 || sec > 60)
-    return false;
+  // The same fields as an Exif date, checked by the same rule: a moment the calendar
+  // has (no 30 February, no leap second).
+  std::string strExif = s.substr(0, 19);
+  strExif[4] = strExif[7] = ':';
+  strExif[10] = ' ';
+  CExifDateTime dt;
+  if (!ParseExifDateTime(strExif, dt)) return false;
   size_t i = 19;
   double dFraction = 0;
   if (i < s.size() && s[i] == '.') {
@@ -147,16 +141,13 @@ bool ParseGpxTime(const std::string& strText, double& dTime) {
   if (i < s.size()) {
     if ((s[i] == 'Z' || s[i] == 'z') && i + 1 == s.size()) {
       // UTC
-    } else if ((s[i] == '+' || s[i] == '-') && i + 6 == s.size() && s[i + 3] == ':') {
-      const int zh = Digits(p + i + 1, 2), zm = Digits(p + i + 4, 2);
-      if (zh < 0 || zh > 14 || zm < 0 || zm > 59) return false;
-      nZoneSeconds = (zh * 60 + zm) * 60 * (s[i] == '-' ? -1 : 1);
+    } else if (int nMinutes = 0; ParseZoneOffset(s.substr(i), nMinutes)) {
+      nZoneSeconds = nMinutes * 60;
     } else {
       return false;
     }
   }
-  const int64_t days = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
-  dTime = static_cast<double>(days * 86400 + h * 3600 + mi * 60 + sec - nZoneSeconds) + dFraction;
+  dTime = static_cast<double>(UnixSeconds(dt) - nZoneSeconds) + dFraction;
   return true;
 }
 

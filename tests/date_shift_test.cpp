@@ -3,7 +3,7 @@
 
 #include <random>
 
-#include "batch/date_shift.h"
+#include "engine/exif_date.h"
 
 namespace {
 

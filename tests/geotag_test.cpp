@@ -254,9 +254,9 @@ TEST(GeoClock, OptionForms) {
   for (const char* bad : {"09:00", "+9:00", "+15:00", "+09:60", "+0900", ""}) EXPECT_FALSE(ParseZoneOffset(bad, n)) << bad;
   EXPECT_TRUE(ParseClockOffset("-00:01:30", d));
   EXPECT_EQ(d, -90);
-  EXPECT_TRUE(ParseClockOffset("+49:00:00", d));
+  EXPECT_TRUE(ParseClockOffset("+2 01:00:00", d));  // days, as a date shift takes them
   EXPECT_EQ(d, 49 * 3600);
-  for (const char* bad : {"1:2:3", "+00:60:00", "00:00", "x"}) EXPECT_FALSE(ParseClockOffset(bad, d)) << bad;
+  for (const char* bad : {"1:2:3", "+00:60:00", "+49:00:00", "00:00", "x"}) EXPECT_FALSE(ParseClockOffset(bad, d)) << bad;
 }
 
 namespace {

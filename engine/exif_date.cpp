@@ -1,4 +1,4 @@
-#include "batch/date_shift.h"
+#include "engine/exif_date.h"
 
 #include "platform/str_format.h"
 
