@@ -162,5 +162,10 @@ bool RunBatchDateJob(const std::vector<std::string>& args) {
   CStdoutView view;
   run.Run(view);
   fflush(stdout);
+  if (!run.m_bFolderRead) {
+    // "0 個中 0 個" alone would read as a folder without photos.
+    fprintf(stderr, "tagmira: フォルダを読めません: %s\n", options.m_strFolder.c_str());
+    return false;
+  }
   return run.m_nProcessed == run.m_nTotal;
 }

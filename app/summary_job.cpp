@@ -35,7 +35,8 @@ bool ParseSummaryArgs(const std::vector<std::string>& args, CSummarySettings& se
   for (size_t i = 3; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a.rfind("--rows=", 0) == 0) {
-      if (!ParseRowList(a.substr(7), settings.m_ticks)) return false;
+      // Heading rows alone would give a CSV without a column.
+      if (!ParseRowList(a.substr(7), settings.m_ticks) || EncodeTicks(settings.m_ticks).empty()) return false;
     } else if (a == "--sub=0" || a == "--sub=1") {
       settings.m_bSubFolder = a.back() == '1';
     } else if (a.rfind("--", 0) == 0 || out.bHaveOutput || a.empty()) {

@@ -1,5 +1,7 @@
 #include "batch/bat_file.h"
 
+#include <cerrno>
+
 #include <vector>
 
 #include "engine/exif_date.h"
@@ -52,7 +54,8 @@ bool SetDate(CMyExif& exif, const CBatValueRow& row, const std::string& strText,
 
 }  // namespace
 
-bool ProcessBatFile(const CBatOptions& options, const std::string& strPath, const BatLogSink& log) {
+bool ProcessBatFile(const CBatOptions& options, const std::string& strPath, const BatLogSink& log, int* pnSaveError) {
+  if (pnSaveError) *pnSaveError = 0;
   // The photo stays locked from this read to the rename of its new content, so
   // another writer waits for us and then reads our result. A photo we may not write is
   // reported here, before anything is changed.
@@ -111,6 +114,7 @@ bool ProcessBatFile(const CBatOptions& options, const std::string& strPath, cons
     return false;
   }
   if (!exif.SaveFile(file)) {
+    if (pnSaveError) *pnSaveError = errno;
     log("ファイル保存エラー　-　" + strPath);
     return false;
   }

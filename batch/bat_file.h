@@ -35,4 +35,6 @@ using BatLogSink = std::function<void(const std::string& strLine)>;
 // date it holds was shifted; a date that names no real moment, or would leave the
 // years 0001 to 9999, stays as it was with a log line. A photo none of whose chosen
 // changes applied is not written.
-bool ProcessBatFile(const CBatOptions& options, const std::string& strPath, const BatLogSink& log);
+// pnSaveError, when given, receives the errno of a failed save (0 otherwise).
+bool ProcessBatFile(const CBatOptions& options, const std::string& strPath, const BatLogSink& log,
+                    int* pnSaveError = nullptr);

@@ -1,5 +1,6 @@
 #include "batch/bat_run.h"
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -23,13 +24,25 @@ class CWorkerMailbox {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_lines.push_back(strLine);
   }
-  void Finish(bool bProcessed) {
+  void Finish(bool bProcessed, int nSaveError) {
     {
       std::lock_guard<std::mutex> lock(m_mutex);
       m_bEnded = true;
       m_bProcessed = bProcessed;
+      m_nSaveError = nSaveError;
     }
     m_cv.notify_one();
+  }
+  // Forgets the lines and the result of a try, for the next one.
+  void Reset() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_lines.clear();
+    m_bEnded = m_bProcessed = false;
+    m_nSaveError = 0;
+  }
+  bool OutOfSpace() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_nSaveError == ENOSPC || m_nSaveError == EDQUOT;
   }
   // Waits at most nMs for the end; true once the worker has ended.
   bool WaitEnded(int nMs) {
@@ -56,6 +69,7 @@ class CWorkerMailbox {
   std::deque<std::string> m_lines;
   bool m_bEnded = false;
   bool m_bProcessed = false;
+  int m_nSaveError = 0;
 };
 
 }  // namespace
@@ -81,15 +95,15 @@ CBatRun::~CBatRun() {
 void CBatRun::Run(CBatView& view) {
   StartWriteJob();
   m_nDone = m_nTotal = m_nProcessed = 0;
-  Count();
+  m_bFolderRead = Count();
   view.OnCounted(m_nTotal);
-  Process(view);
+  if (m_bFolderRead) Process(view);
   for (const std::string& s : ResultLines()) view.OnLogLine(s);
   SetAbort(false);
 }
 
-void CBatRun::Count() {
-  WalkFolder(m_options.m_strFolder, m_options.m_bSubFolders, [this](const CWalkEntry& e) {
+bool CBatRun::Count() {
+  return WalkFolder(m_options.m_strFolder, m_options.m_bSubFolders, [this](const CWalkEntry& e) {
     if (!e.bFolder && HasPhotoExtension(e.pszName)) ++m_nTotal;
     return WalkNext::kContinue;
   });
@@ -117,8 +131,10 @@ bool CBatRun::StartWorker(const std::string& strPath) {
   CFlight* f = flight.get();
   try {
     f->worker = std::thread([this, f] {
-      bool bProcessed = ProcessBatFile(m_options, f->strPath, [f](const std::string& s) { f->mailbox.Post(s); });
-      f->mailbox.Finish(bProcessed);
+      int nSaveError = 0;
+      bool bProcessed =
+          ProcessBatFile(m_options, f->strPath, [f](const std::string& s) { f->mailbox.Post(s); }, &nSaveError);
+      f->mailbox.Finish(bProcessed, nSaveError);
     });
   } catch (const std::system_error&) {
     return false;
@@ -129,17 +145,45 @@ bool CBatRun::StartWorker(const std::string& strPath) {
 
 void CBatRun::FinishOldest(CBatView& view) {
   CFlight& f = *m_flights.front();
+  if (m_nInFlight > 1) {
+    // Its lines wait until it is known whether it is tried again.
+    while (!f.mailbox.WaitEnded(1)) PumpOneMessage();
+    f.worker.join();
+    if (f.mailbox.OutOfSpace()) {
+      for (size_t i = 1; i < m_flights.size(); ++i) {
+        while (!m_flights[i]->mailbox.WaitEnded(1)) PumpOneMessage();
+      }
+      f.mailbox.Reset();
+      RunAlone(f);
+    }
+  }
   // One pending message between waits of at most 1 ms; the wait ends as soon as the
   // worker does.
   do {
     PumpOneMessage();
     f.mailbox.Deliver(view);
   } while (!f.mailbox.WaitEnded(1));
-  f.worker.join();
+  if (f.worker.joinable()) f.worker.join();
   f.mailbox.Deliver(view);
   if (f.mailbox.Processed()) ++m_nProcessed;
   m_flights.pop_front();
   view.OnFileDone(++m_nDone);
+}
+
+void CBatRun::RunAlone(CFlight& f) {
+  int nSaveError = 0;
+  try {
+    f.worker = std::thread([this, &f, &nSaveError] {
+      const bool b = ProcessBatFile(m_options, f.strPath, [&f](const std::string& s) { f.mailbox.Post(s); }, &nSaveError);
+      f.mailbox.Finish(b, nSaveError);
+    });
+  } catch (const std::system_error&) {
+    f.mailbox.Post("スレッド作成エラー　-　" + f.strPath);
+    f.mailbox.Finish(false, 0);
+    return;
+  }
+  while (!f.mailbox.WaitEnded(1)) PumpOneMessage();
+  f.worker.join();
 }
 
 std::vector<std::string> CBatRun::ResultLines() const {

@@ -14,6 +14,11 @@
 // were written, before that photo's count moves on. A cancel request
 // (platform/abort.h) ends the walk before its next directory entry, so the photos on
 // workers are always finished; the run clears the request when it ends.
+//
+// A photo whose rewrite failed for lack of space while others were on workers (their
+// temporary files took part of the space) is tried again alone once those have ended;
+// only its second try counts and is logged, so a nearly full disk gives what one
+// photo at a time gives.
 #pragma once
 
 #include <deque>
@@ -57,13 +62,16 @@ class CBatRun {
   int m_nDone = 0;       // photos whose worker has ended
   int m_nTotal = 0;      // JPEG files the counting pass found
   int m_nProcessed = 0;  // photos saved
+  bool m_bFolderRead = true;  // false: the folder could not be read (nothing was done)
 
  private:
-  void Count();
+  bool Count();
   void Process(CBatView& view);
   struct CFlight;
   // Puts the photo on a worker thread; false when no thread could be made.
   bool StartWorker(const std::string& strPath);
+  // Runs the photo on a worker of its own (none other running) and waits for it.
+  void RunAlone(CFlight& f);
   // Waits for the oldest photo on a worker (pumping), hands its lines to the view and
   // counts it.
   void FinishOldest(CBatView& view);

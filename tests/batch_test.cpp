@@ -4,8 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <thread>
+#include <unistd.h>
+#include <sys/wait.h>
+#include <sys/stat.h>
+#include <fcntl.h>
 
 #include "app/command_line.h"
 #include "batch/bat_choice.h"
@@ -317,6 +324,56 @@ TEST(BatRun, CancelEndsAfterTheCurrentPhoto) {
   EXPECT_FALSE(IsAbortSet());
 }
 
+namespace {
+
+// A disk with room for one rewrite at a time: a rewrite that finds another one still
+// writing fails for lack of space (ENOSPC), as a nearly full disk makes it fail.
+std::mutex g_diskMutex;
+std::set<std::string> g_writing;
+bool RoomForOne(const std::string& strTarget, uint64_t nWritten) {
+  if (nWritten == 0) {
+    {
+      std::lock_guard<std::mutex> lock(g_diskMutex);
+      g_writing.insert(strTarget);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the others start meanwhile
+    return true;
+  }
+  std::lock_guard<std::mutex> lock(g_diskMutex);
+  if (g_writing.size() <= 1) return true;
+  g_writing.erase(strTarget);
+  return false;
+}
+bool DoneWriting(const std::string& strTarget) {
+  std::lock_guard<std::mutex> lock(g_diskMutex);
+  g_writing.erase(strTarget);
+  return true;
+}
+
+}  // namespace
+
+// On such a disk one photo at a time saves every photo; several in flight must too:
+// a photo whose rewrite ran out of space is tried again alone once the others are done,
+// and only that try is logged and counted.
+TEST_P(BatRunTest, NearlyFullDiskGivesTheOneAtATimeResult) {
+  CTempDir dir;
+  const std::string original = Photo(kAllDates);
+  for (const char* name : {"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg"}) WriteBytes(dir.File(name), original);
+  g_writing.clear();
+  SetSafeWriteFaultHook(&RoomForOne);
+  SetReplaceFileHook(&DoneWriting);
+  CBatRun run(Options(dir.Path()));
+  CRecordingView view;
+  Run(run, view);
+  SetSafeWriteFaultHook(nullptr);
+  SetReplaceFileHook(nullptr);
+  EXPECT_EQ(run.m_nProcessed, 4);
+  EXPECT_EQ(view.m_lines, (std::vector<std::string>{"", "処理結果", "4 個中 4 個処理しました。"}));
+  EXPECT_EQ(view.m_done, (std::vector<int>{1, 2, 3, 4}));
+  for (const char* name : {"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg"})
+    EXPECT_EQ(DatesOf(dir.File(name)), (std::vector<std::string>{kShot, kChanged, kDigitized})) << name;
+}
+
 // The second photo's rewrite fails just before its rename: that photo is left as it
 // was (no temporary file stays), its line is logged, and the run goes on.
 TEST_P(BatRunTest, FailedWriteInTheMiddleLeavesThatPhoto) {
@@ -418,4 +475,39 @@ TEST(BatchJob, SetsTheGivenDatesAndPrintsTheLog) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("JPEGファイルではありません" + dir.File("pics/broken.jpg") + "\n"), std::string::npos);
   EXPECT_NE(r.out.find("3 個中 2 個処理しました。\n"), std::string::npos);
+}
+
+// A folder the job may not read: one line on standard error and exit status 1, not
+// "0 個中 0 個" and success. Run as another user where the test runs as root (who may
+// read any folder).
+TEST(BatchJob, UnreadableFolderFailsWithALine) {
+  CTempDir dir;
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+  CProfileGuard profile(dir.File("Tagmira.ini"));
+  const std::string folder = dir.File("locked");
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  WriteBytes(folder + "/p.jpg", Photo(kAllDates));
+  ASSERT_EQ(chmod(folder.c_str(), 0300), 0);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+    dup2(fds[1], STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    _exit(DispatchCommandLine({"tagmira", "-bd", folder, "--changed=2012:12:01 10:00:00"}, false));
+  }
+  close(fds[1]);
+  std::string err;
+  char buf[512];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof(buf))) > 0;) err.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  chmod(folder.c_str(), 0755);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(err, "tagmira: フォルダを読めません: " + folder + "\n");
+  EXPECT_EQ(DatesOf(folder + "/p.jpg")[1], kOld);
 }

@@ -477,7 +477,7 @@ TEST_F(CCommandLineTest, SummaryJob) {
       {"-os", T("pics"), T("keep.csv"), "--rows=183"}, {"-os", T("pics"), T("keep.csv"), "--rows="},
       {"-os", T("pics"), T("keep.csv"), "--sub=2"},  {"-os", T("pics"), T("keep.csv"), "--columns=1"},
       {"-os", T("pics"), T("keep.csv"), T("second.csv")}, {"-os", T("pics"), T("no/such/folder/x.csv")},
-      {"-os", T("pics"), T("pics/sub")},
+      {"-os", T("pics"), T("pics/sub")},           {"-os", T("pics"), T("keep.csv"), "--rows=0,6,31"},
   };
   // A CSV named like one of the photos would replace it: refused.
   const std::string photo = ReadBytes(T("pics/b.jpg"));
