@@ -3,11 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/job_failure.h"
 #include "platform/safe_write.h"
 #include "platform/version.h"
 #include "platform/write_error.h"
 
-const CmdHelpLine kCmdHelpLines[10] = {
+const CmdHelpLine kCmdHelpLines[12] = {
     {"テキスト出力", "-ot \"Target Path\" [\"Output Path\"]"},
     {"HTML出力", "-oh \"Target Path\" [\"Output Path\"]"},
     {"テンプレートを使ってHTML出力", "-oht \"Target Path\" \"Template Path\" [\"Output Path\"]"},
@@ -25,6 +26,8 @@ const CmdHelpLine kCmdHelpLines[10] = {
     {"GPSログから位置を設定",
      "-gt \"Track\" \"Target Folder\" [--tz=+HH:MM] [--offset=+HH:MM:SS]\n"
      "        [--max-gap=SECONDS] [--sub=0|1] [--overwrite=0|1]"},
+    {"オプション 一覧表示 (標準出力)", "--help"},
+    {"バージョン表示", "--version"},
 };
 
 std::string CommandLineHelpText() {
@@ -56,14 +59,33 @@ int JobStatus(bool bOk) {
   return bOk ? 0 : 1;
 }
 
-// Tried in this order; the first option that matches with enough arguments runs.
+// Tried in this order; the first option that matches runs, or says what is missing.
 constexpr CJobRow kJobs[] = {
     {"-ot", 2, kReportText}, {"-oh", 2, kReportHtml}, {"-oht", 3, kReportTemplate}, {"-oc", 2, kReportCsv},
-    {"-od", 2, kReportOdm},  {"-?", 0, -1},           {"-w", 2, 0},
+    {"-od", 2, kReportOdm},  {"-?", 0, -1},           {"-w", 4, 0},
     {"-bd", 2, kBatchJob},
     {"-os", 2, -2},
     {"-gt", 2, kGeotagJob},
 };
+
+// The syntax of a job as one line ("-ot "Target Path" ["Output Path"]").
+std::string JobSyntax(const std::string& strOption) {
+  for (const CmdHelpLine& line : kCmdHelpLines) {
+    const std::string syntax = line.pszSyntax;
+    if (syntax.rfind(strOption + " ", 0) != 0) continue;
+    std::string one;
+    for (size_t i = 0; i < syntax.size(); ++i) {
+      if (syntax[i] != '\n') {
+        one += syntax[i];
+        continue;
+      }
+      while (i + 1 < syntax.size() && syntax[i + 1] == ' ') ++i;
+      one += ' ';
+    }
+    return one;
+  }
+  return strOption;
+}
 
 }  // namespace
 
@@ -79,7 +101,11 @@ int DispatchCommandLine(const std::vector<std::string>& args, bool bHaveDisplay)
     return 0;
   }
   for (const CJobRow& row : kJobs) {
-    if (args[1] != row.pszOption || args.size() <= row.nMinArgc) continue;
+    if (args[1] != row.pszOption) continue;
+    if (args.size() <= row.nMinArgc) {
+      PrintJobFailure(JobFailure::kMissingArguments, JobSyntax(row.pszOption));
+      return 1;
+    }
     if (row.nJob == -1) {
       if (bHaveDisplay) return kShowCmdHelp;
       fputs(CommandLineHelpText().c_str(), stdout);

@@ -35,5 +35,5 @@ struct CmdHelpLine {
   const char* pszCaption;
   const char* pszSyntax;
 };
-extern const CmdHelpLine kCmdHelpLines[10];
+extern const CmdHelpLine kCmdHelpLines[12];
 std::string CommandLineHelpText();

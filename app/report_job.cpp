@@ -1,6 +1,7 @@
 // The report jobs of the command line (-ot, -oh, -oht, -oc, -od): an unshown file
 // output drives the same report machinery as the dialog, quietly.
 #include <memory>
+#include <cerrno>
 #include <new>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,8 @@
 #include "app/job_threads.h"
 #include "app/progress_line.h"
 #include "platform/file_io.h"
+#include "platform/job_failure.h"
+#include "platform/write_error.h"
 #include "reports/file_out.h"
 
 namespace {
@@ -55,7 +58,12 @@ bool RunReport(int nKind, const std::vector<std::string>& args) {
 
   const std::string& strTargetArg = args[2];
   int nClass = ClassifyPath(strTargetArg);
-  if (nClass == 2) return false;
+  if (nClass == 2) {
+    // A target written as a folder ("/pics/") is a missing folder.
+    const bool bFolder = !strTargetArg.empty() && strTargetArg.back() == '/';
+    PrintJobFailure(bFolder ? JobFailure::kFolderMissing : JobFailure::kTargetMissing, strTargetArg);
+    return false;
+  }
   const std::string strTarget = StripTrailingSeparators(strTargetArg);
 
   std::string strOutput;
@@ -92,13 +100,31 @@ bool RunReport(int nKind, const std::vector<std::string>& args) {
     return bRead && !out.m_bTemplateFailed && out.m_nWriteFailures == 0;
   }
 
-  if (!out.LoadTargetFile(true, strTarget)) return false;
+  switch (out.m_table.LoadTarget(strTarget)) {
+    case kImageLoaded: break;
+    case kImageCannotOpen: PrintJobFailure(JobFailure::kCannotRead, strTarget); return false;
+    case kImageNotJpegOrTiff: PrintJobFailure(JobFailure::kNotAPhoto, strTarget); return false;
+    default: PrintJobFailure(JobFailure::kNoExif, strTarget); return false;
+  }
   // A report that would replace the photo it is made from (a TIFF named .html, or the
   // photo given as its own output) is refused: the photo is worth more than its report.
-  if (IsSameFile(strTarget, strOutput)) return false;
+  if (IsSameFile(strTarget, strOutput)) {
+    PrintJobFailure(JobFailure::kOutputIsTarget, strOutput);
+    return false;
+  }
   // An unreadable template leaves nothing to write, and nothing is written: an empty
   // file would only replace an earlier good report.
-  return out.WriteReport(strOutput) == CFileOut::kWritten;
+  errno = 0;
+  switch (out.WriteReport(strOutput)) {
+    case CFileOut::kWritten: return true;
+    case CFileOut::kNothingToWrite:
+      if (nKind == kReportTemplate && access(out.m_strTemplatePath.c_str(), R_OK) != 0)
+        PrintJobFailure(JobFailure::kTemplateUnreadable, out.m_strTemplatePath);
+      else
+        PrintJobFailure(JobFailure::kReportTooLarge, strOutput);
+      return false;
+    default: PrintJobFailure(JobFailure::kCannotWrite, strOutput, DescribeWriteError(strOutput, errno)); return false;
+  }
 }
 
 }  // namespace
@@ -108,6 +134,7 @@ bool RunReportJob(int nKind, const std::vector<std::string>& args) {
   try {
     return RunReport(nKind, args);
   } catch (const std::bad_alloc&) {
+    PrintJobFailure(JobFailure::kOutOfMemory, args.size() > 2 ? args[2] : "");
     return false;
   }
 }

@@ -14,6 +14,7 @@
 #include "platform/abort.h"
 #include "platform/file_io.h"
 #include "platform/folder_walk.h"
+#include "platform/job_failure.h"
 #include "platform/ordered_jobs.h"
 #include "platform/paths.h"
 #include "platform/safe_write.h"
@@ -36,10 +37,17 @@ bool ParseSummaryArgs(const std::vector<std::string>& args, CSummarySettings& se
     const std::string& a = args[i];
     if (a.rfind("--rows=", 0) == 0) {
       // Heading rows alone would give a CSV without a column.
-      if (!ParseRowList(a.substr(7), settings.m_ticks) || EncodeTicks(settings.m_ticks).empty()) return false;
+      if (!ParseRowList(a.substr(7), settings.m_ticks) || EncodeTicks(settings.m_ticks).empty()) {
+        PrintJobFailure(JobFailure::kBadRowsEntry, a);
+        return false;
+      }
     } else if (a == "--sub=0" || a == "--sub=1") {
       settings.m_bSubFolder = a.back() == '1';
-    } else if (a.rfind("--", 0) == 0 || out.bHaveOutput || a.empty()) {
+    } else if (a.rfind("--", 0) == 0) {
+      PrintJobFailure(JobFailure::kUnknownOption, a);
+      return false;
+    } else if (out.bHaveOutput || a.empty()) {
+      PrintJobFailure(JobFailure::kExtraArgument, a.empty() ? "\"\"" : a);
       return false;
     } else {
       out.strOutput = a;

@@ -1,12 +1,17 @@
 // The tag-write job of the command line: -w TagID Data "Target Path" [-b]
 // Changes or adds one text tag of the 0th IFD of a JPEG file and rewrites the file,
-// optionally after copying it to a backup name. It shows nothing; the result says
-// whether the file was written.
+// optionally after copying it to a backup name. It prints nothing when it wrote the
+// file; otherwise one line on standard error says why not.
+#include <cerrno>
+
 #include "platform/backup.h"
 #include "app/command_line.h"
 #include "engine/exif.h"
 #include "engine/edit_rules.h"
 #include "platform/file_io.h"
+#include "platform/job_failure.h"
+#include "platform/paths.h"
+#include "platform/write_error.h"
 
 namespace {
 
@@ -43,25 +48,57 @@ bool RunTagWriteJob(const std::vector<std::string>& args) {
   const bool bBackup = args.size() > 5 && args[5] == "-b";
 
   uint16_t wTag;
-  if (!ParseTagId(args[2], wTag)) return false;
-  if (!IsCommandLineTag(wTag)) return false;
+  if (!ParseTagId(args[2], wTag) || !IsCommandLineTag(wTag)) {
+    PrintJobFailure(JobFailure::kUnknownTagId, args[2]);
+    return false;
+  }
 
   // The photo stays locked from this read to the rename of its new content, so a
   // second writer started at the same time waits and then reads our result.
   CMyExif exif;
   CMyFile file;
-  if (!file.OpenForRewrite(strTarget)) return false;
-  if (exif.LoadFile(&file) != 0) return false;
+  if (!file.OpenForRewrite(strTarget)) {
+    const int nError = errno;
+    if (ClassifyPath(strTarget) == 2)
+      PrintJobFailure(JobFailure::kFileMissing, strTarget);
+    else if (nError == EACCES || nError == EPERM || nError == EROFS)
+      PrintJobFailure(JobFailure::kReadOnly, strTarget, DescribeWriteError(strTarget, nError));
+    else if (nError == EWOULDBLOCK)
+      PrintJobFailure(JobFailure::kBusy, strTarget);
+    else
+      PrintJobFailure(JobFailure::kCannotRead, strTarget, DescribeWriteError(strTarget, nError));
+    return false;
+  }
+  switch (exif.LoadFile(&file)) {
+    case 0: break;
+    case 2: PrintJobFailure(JobFailure::kNoExif, strTarget); return false;
+    default: PrintJobFailure(JobFailure::kNotAPhoto, strTarget); return false;
+  }
 
   // Data is what the editor's edit box would hold: the same edit rule makes the entry.
   EditorResult text;
   text.strText = args[3];
   EditedValue value;
-  if (ConvertEditorValue(kIfd0, wTag, text, value) != kConvertOk) return false;
-  if (!exif.SetTagValue(kIfd0, value.info, true, value.data.empty() ? nullptr : value.data.data())) return false;
+  if (ConvertEditorValue(kIfd0, wTag, text, value) != kConvertOk) {
+    PrintJobFailure(JobFailure::kBadValue, args[3]);
+    return false;
+  }
+  if (!exif.SetTagValue(kIfd0, value.info, true, value.data.empty() ? nullptr : value.data.data())) {
+    PrintJobFailure(JobFailure::kCannotWrite, strTarget, DescribeWriteError(strTarget, EFBIG));
+    return false;
+  }
 
   // The backup is made once the change is known to apply, just before the rewrite.
   std::string strBackup;
-  if (bBackup && !MakeBackupCopy(strTarget, strBackup)) return false;
-  return exif.SaveFile(file);
+  errno = 0;
+  if (bBackup && !MakeBackupCopy(strTarget, strBackup)) {
+    PrintJobFailure(JobFailure::kBackupFailed, strTarget, DescribeWriteError(strTarget + ".bak", errno));
+    return false;
+  }
+  errno = 0;
+  if (!exif.SaveFile(file)) {
+    PrintJobFailure(JobFailure::kCannotWrite, strTarget, DescribeWriteError(strTarget, errno));
+    return false;
+  }
+  return true;
 }

@@ -57,14 +57,21 @@ ImageLoadResult LoadImageTable(const std::string& strPath, int nOpenMode, CMyExi
   return kImageLoaded;
 }
 
-bool CReportTable::LoadTargetFile(bool bSilent, const std::string& strPath) {
+ImageLoadResult CReportTable::LoadTarget(const std::string& strPath) {
   CMyExif exif;
   // A report only reads the photo: one on a read-only medium or owned by someone else
   // is reported like any other.
-  switch (LoadImageTable(strPath, CMyFile::modeRead, exif, *this)) {
+  const ImageLoadResult r = LoadImageTable(strPath, CMyFile::modeRead, exif, *this);
+  if (r == kImageLoaded) {
+    m_strInfo += "\r\n";
+    FillRows(exif, 0);
+  }
+  return r;
+}
+
+bool CReportTable::LoadTargetFile(bool bSilent, const std::string& strPath) {
+  switch (LoadTarget(strPath)) {
     case kImageLoaded:
-      m_strInfo += "\r\n";
-      FillRows(exif, 0);
       return true;
     case kImageCannotOpen:
       if (!bSilent) ShowError("ファイルが開けません。\r\n\r\n" + strPath);

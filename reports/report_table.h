@@ -11,6 +11,14 @@ class CMyExif;
 constexpr unsigned kRowHeading = 100;  // row kind of an IFD heading row
 constexpr size_t kMaxReportRows = 200; // the table holds at most 200 rows, headings included
 
+// What LoadImageTable found.
+enum ImageLoadResult {
+  kImageLoaded = 0,
+  kImageNotJpegOrTiff = 1,  // LoadFile's result 1
+  kImageNoExif = 2,         // LoadFile's result 2
+  kImageCannotOpen = 3,     // the file could not be opened: table and model untouched
+};
+
 class CReportTable {
  public:
   // The rows: column 0 "TAG ID", column 1 "タグ名称", column 2 "データ".
@@ -29,6 +37,8 @@ class CReportTable {
   // Fills the table from the image file. False when it cannot be opened for reading
   // and writing or holds no readable Exif data; unless bSilent a message box says why.
   bool LoadTargetFile(bool bSilent, const std::string& strPath);
+  // The same without a message: what the load found.
+  ImageLoadResult LoadTarget(const std::string& strPath);
 
   // The whole text report (never empty).
   std::string MakeTextReport() const;
@@ -42,13 +52,6 @@ bool WriteReportFile(const std::string& strPath, const std::string& strReport);
 // name, size, the three file times and the byte order ("\r\nファイル名 : \t" ...).
 std::string MakeInfoBlock(const std::string& strPath, const std::string attr[5]);
 
-// What LoadImageTable found.
-enum ImageLoadResult {
-  kImageLoaded = 0,
-  kImageNotJpegOrTiff = 1,  // LoadFile's result 1
-  kImageNoExif = 2,         // LoadFile's result 2
-  kImageCannotOpen = 3,     // the file could not be opened: table and model untouched
-};
 
 // The one loader of an image file for a table: opens strPath (CMyFile mode nOpenMode),
 // clears the table's rows, information block and attribute texts, loads the file into

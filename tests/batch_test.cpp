@@ -435,8 +435,8 @@ TEST(BatchJob, RefusesArgumentsItCannotUse) {
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << what;  // one line
     EXPECT_EQ(ReadBytes(dir.File("p.jpg")), photo) << what;
   }
-  // "-bd" with nothing after it is no job, as with the other options.
-  EXPECT_EQ(DispatchCommandLine({"tagmira", "-bd"}, false), kNoJob);
+  // "-bd" with nothing after it fails, as the other options do, saying what is missing.
+  EXPECT_EQ(DispatchCommandLine({"tagmira", "-bd"}, false), 1);
 }
 
 TEST(BatchJob, SetsTheGivenDatesAndPrintsTheLog) {

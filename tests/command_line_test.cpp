@@ -128,13 +128,20 @@ CRunResult RunProgram(const std::vector<std::string>& args, const std::string& d
 TEST_F(CCommandLineTest, NoJobCases) {
   WriteBytes(T("a.jpg"), Photo("M"));
   const std::vector<std::vector<std::string>> cases = {
-      {},          {"-ot"},        {"-oh"},        {"-oht", T("a.jpg")}, {"-oc"}, {"-od"}, {"-w"}, {"-os"},
+      {},
       {"-OT", T("a.jpg")}, {"-ot2", T("a.jpg")}, {T("a.jpg")}, {T("a.jpg"), "-ot"}, {"", "-ot"}, {"ot", T("a.jpg")},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"tagmira"};
     args.insert(args.end(), c.begin(), c.end());
     EXPECT_EQ(DispatchCommandLine(args, true), kNoJob) << (c.empty() ? "(none)" : c[0]);
+  }
+  // A job without the arguments it needs is no window: it fails, saying what is missing.
+  for (const std::vector<std::string>& c : std::vector<std::vector<std::string>>{
+           {"-ot"}, {"-oh"}, {"-oht", T("a.jpg")}, {"-oc"}, {"-od"}, {"-w"}, {"-w", "13B", "x"}, {"-os"}, {"-bd"}}) {
+    std::vector<std::string> args = {"tagmira"};
+    args.insert(args.end(), c.begin(), c.end());
+    EXPECT_EQ(DispatchCommandLine(args, true), 1) << c[0];
   }
   EXPECT_TRUE(FilesIn(m_dir.Path(), ".txt").empty());
 }
