@@ -1,19 +1,20 @@
 // The main window's picture: how long a photo takes to become the small picture of the
 // window's box, and how many bytes the picture holds, for a big photo beside a small one.
-// usage: picture_bench BIG.jpg SMALL.jpg [benchmark options]   (see picture_bench.sh)
+// usage: picture_bench BIG.jpg SMALL.jpg [PHONE.heic] [benchmark options]   (see picture_bench.sh)
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
 
 #include "imaging/my_image.h"
+#include "imaging/photo_picture.h"
 #include "platform/jpeg_decode.h"
 
 namespace {
 
 // The main window's picture box (90 × 75 dialog units at the usual font).
 constexpr int kBoxW = 160, kBoxH = 130;
-std::string g_strBig, g_strSmall;
+std::string g_strBig, g_strSmall, g_strHeif;
 
 void Report(benchmark::State& state, const CMyImage& img) {
   state.counters["picture_MB"] = static_cast<double>(img.GetPitch() * img.GetHeight()) / 1e6;
@@ -64,6 +65,30 @@ void BM_PlainFullDecode(benchmark::State& state, const std::string* pPath) {
   }
 }
 
+// A phone photo in a HEIF container: the thumbnail item the window shows first, the
+// sharp picture reduced for the box that replaces it (decoded on a worker), and
+// libheif's own decode of the whole picture beside them.
+void BM_HeifThumbnail(benchmark::State& state, const std::string* pPath) {
+  CMyImage img;
+  for (auto _ : state)
+    if (!LoadPhotoThumbnail(img, *pPath, PhotoKind::kHeif, 1)) state.SkipWithError("no thumbnail item");
+  Report(state, img);
+}
+
+void BM_HeifSharpForBox(benchmark::State& state, const std::string* pPath) {
+  CMyImage img;
+  for (auto _ : state)
+    if (!LoadPhotoPicture(img, *pPath, PhotoKind::kHeif, 1, kBoxW, kBoxH)) state.SkipWithError("cannot decode");
+  Report(state, img);
+}
+
+void BM_HeifWhole(benchmark::State& state, const std::string* pPath) {
+  CMyImage img;
+  for (auto _ : state)
+    if (!LoadPhotoPicture(img, *pPath, PhotoKind::kHeif, 1, 0, 0)) state.SkipWithError("cannot decode");
+  Report(state, img);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,9 +103,18 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("full_size/big", BM_FullSizeOnDemand, &g_strBig)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("whole_histogram/big", BM_WholeHistogram, &g_strBig)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("plain_full_decode/big", BM_PlainFullDecode, &g_strBig)->Unit(benchmark::kMillisecond);
-  argv[2] = argv[0];
-  int nArgc = argc - 2;
-  benchmark::Initialize(&nArgc, argv + 2);
+  // An optional third argument not starting with "-": a HEIF photo.
+  int nUsed = 2;
+  if (argc > 3 && argv[3][0] != '-') {
+    g_strHeif = argv[3];
+    nUsed = 3;
+    benchmark::RegisterBenchmark("heif_thumbnail", BM_HeifThumbnail, &g_strHeif)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("heif_sharp_for_box", BM_HeifSharpForBox, &g_strHeif)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("heif_whole_libheif", BM_HeifWhole, &g_strHeif)->Unit(benchmark::kMillisecond);
+  }
+  argv[nUsed] = argv[0];
+  int nArgc = argc - nUsed;
+  benchmark::Initialize(&nArgc, argv + nUsed);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
