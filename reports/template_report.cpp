@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <semaphore>
 #include <span>
 
 #include "reports/html_report.h"
@@ -17,12 +18,12 @@ struct CPlaceholder {
 // Appends text to out with each placeholder of the list replaced by its escaped value,
 // in one left-to-right pass (no placeholder is a prefix of another, so at most one
 // matches at any position).
-// False (out cut short) once out holds more than kMaxReportBytes.
-bool AppendSubstituted(std::string& out, std::string_view text, std::span<const CPlaceholder> list) {
+// False (out cut short) once out holds more than nLimit bytes.
+bool AppendSubstituted(std::string& out, std::string_view text, std::span<const CPlaceholder> list, size_t nLimit) {
   size_t start = 0;
   size_t i = text.find('$');
   while (i != std::string_view::npos) {
-    if (out.size() > kMaxReportBytes) return false;
+    if (out.size() > nLimit) return false;
     const CPlaceholder* hit = nullptr;
     for (const CPlaceholder& p : list) {
       if (text.compare(i, p.strName.size(), p.strName) == 0) {
@@ -40,7 +41,7 @@ bool AppendSubstituted(std::string& out, std::string_view text, std::span<const 
     }
   }
   out.append(text.data() + start, text.size() - start);
-  return out.size() <= kMaxReportBytes;
+  return out.size() <= nLimit;
 }
 
 // The text strictly between the first start marker and the first end marker; empty
@@ -56,7 +57,8 @@ std::string_view Between(std::string_view text, std::string_view strStart, std::
 
 }  // namespace
 
-std::string FillHtmlTemplate(const CReportTable& t, std::string_view strTemplate, bool* pbTooLarge) {
+// The page of at most nLimit bytes; larger: "" and *pbTooLarge true.
+static std::string FillWithin(const CReportTable& t, std::string_view strTemplate, bool* pbTooLarge, size_t nLimit) {
   if (pbTooLarge) *pbTooLarge = false;
   auto tooLarge = [pbTooLarge] {
     if (pbTooLarge) *pbTooLarge = true;
@@ -85,7 +87,7 @@ std::string FillHtmlTemplate(const CReportTable& t, std::string_view strTemplate
   size_t nLoopEnd = nLoop == std::string_view::npos ? nLoop : strTemplate.find(kLoopEnd, nLoop + kLoopStart.size());
   if (nLoopEnd == std::string_view::npos) {
     // No complete loop block: the rows are dropped, the page placeholders filled.
-    if (!AppendSubstituted(out, strTemplate, page)) return tooLarge();
+    if (!AppendSubstituted(out, strTemplate, page, nLimit)) return tooLarge();
     return out;
   }
 
@@ -104,17 +106,35 @@ std::string FillHtmlTemplate(const CReportTable& t, std::string_view strTemplate
   item[9] = {"$2nd", &kNone};
   item[10] = {"$3rd", &kNone};
 
-  if (!AppendSubstituted(out, strTemplate.substr(0, nLoop), page)) return tooLarge();
+  if (!AppendSubstituted(out, strTemplate.substr(0, nLoop), page, nLimit)) return tooLarge();
   for (size_t i = 0; i < t.GetRowCount(); ++i) {
     if (t.m_aRowKind[i] == kRowHeading) {
       head[8].pValue = &t.m_aColText[0][i];
       head[9].pValue = &t.m_aColText[1][i];
-      if (!AppendSubstituted(out, strHead, head)) return tooLarge();
+      if (!AppendSubstituted(out, strHead, head, nLimit)) return tooLarge();
     } else {
       for (int c = 0; c < 3; ++c) item[8 + c].pValue = &t.m_aColText[c][i];
-      if (!AppendSubstituted(out, strItem, item)) return tooLarge();
+      if (!AppendSubstituted(out, strItem, item, nLimit)) return tooLarge();
     }
   }
-  if (!AppendSubstituted(out, strTemplate.substr(nLoopEnd + kLoopEnd.size()), page)) return tooLarge();
+  if (!AppendSubstituted(out, strTemplate.substr(nLoopEnd + kLoopEnd.size()), page, nLimit)) return tooLarge();
   return out;
+}
+
+std::string FillHtmlTemplate(const CReportTable& t, std::string_view strTemplate, bool* pbTooLarge) {
+  bool bLarge = false;
+  std::string out = FillWithin(t, strTemplate, &bLarge, kUsualReportBytes);
+  if (!bLarge) {
+    if (pbTooLarge) *pbTooLarge = false;
+    return out;
+  }
+  // A template that expands this far (a bomb, often) is filled again by at most two
+  // threads at once, so a folder job's memory is the cap a few times, not once per
+  // worker thread.
+  static std::counting_semaphore<2> s_large(2);
+  s_large.acquire();
+  struct CRelease {
+    ~CRelease() { s_large.release(); }
+  } release;
+  return FillWithin(t, strTemplate, pbTooLarge, kMaxReportBytes);
 }

@@ -21,6 +21,9 @@ class CReportTable;
 // A report larger than this is refused: a small template whose row pattern is
 // repeated for every row can otherwise fill gigabytes for one photo.
 constexpr size_t kMaxReportBytes = 64u << 20;
+// Pages up to this size are filled on every worker thread at once; larger ones by at
+// most two threads at a time.
+constexpr size_t kUsualReportBytes = 4u << 20;
 
 // The filled page for the template text (already decoded from the code page). A page
 // that would be larger than kMaxReportBytes gives "" and *pbTooLarge true.
