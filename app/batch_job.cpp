@@ -8,7 +8,8 @@
 #include <cstdio>
 
 #include "app/command_line.h"
-#include "app/job_threads.h"
+#include "app/console_job.h"
+#include "jobs/job_threads.h"
 #include "batch/bat_date.h"
 #include "batch/bat_run.h"
 #include "engine/exif_date.h"
@@ -65,12 +66,16 @@ bool ParseSwitch(const std::string& strArg, const std::string& strValue, bool& b
   return true;
 }
 
-class CStdoutView : public CBatView {
+// The run's log on standard output, its progress on a terminal.
+class CConsoleBatView : public CBatView {
  public:
-  void OnLogLine(const std::string& strLine) override {
-    fwrite(strLine.data(), 1, strLine.size(), stdout);
-    fputc('\n', stdout);
-  }
+  explicit CConsoleBatView(CConsoleJob& console) : m_console(console) {}
+  void OnLogLine(const std::string& strLine) override { m_console.OnLogLine(strLine); }
+  void OnCounted(int nTotal) override { m_console.OnCounted(static_cast<size_t>(nTotal)); }
+  void OnFileDone(int nDone) override { m_console.OnProgress(static_cast<size_t>(nDone)); }
+
+ private:
+  CConsoleJob& m_console;
 };
 
 }  // namespace
@@ -142,8 +147,8 @@ bool ParseBatchDateArgs(const std::vector<std::string>& args, CBatOptions& optio
     return false;
   }
   // A folder that is not there would only give "0 個中 0 個": say so instead.
-  if (ClassifyPath(options.m_strFolder) != 1) {
-    strError = "フォルダがありません: " + options.m_strFolder;
+  if (CheckJobFolder(options.m_strFolder) != FolderJobStatus::kDone) {
+    strError = FolderMissingText(options.m_strFolder);
     return false;
   }
   return true;
@@ -153,19 +158,14 @@ bool RunBatchDateJob(const std::vector<std::string>& args) {
   CBatOptions options;
   std::string strError;
   if (!ParseBatchDateArgs(args, options, strError)) {
-    fprintf(stderr, "tagmira: %s\n", strError.c_str());
+    PrintJobProblem(strError);
     return false;
   }
   CBatRun run(options);
   // The window's count, unless TAGMIRA_THREADS sets another.
   run.SetPhotosInFlight(static_cast<int>(JobThreadCount(kBatPhotosInFlight)));
-  CStdoutView view;
+  CConsoleJob console;
+  CConsoleBatView view(console);
   run.Run(view);
-  fflush(stdout);
-  if (!run.m_bFolderRead) {
-    // "0 個中 0 個" alone would read as a folder without photos.
-    fprintf(stderr, "tagmira: フォルダを読めません: %s\n", options.m_strFolder.c_str());
-    return false;
-  }
-  return run.m_nProcessed == run.m_nTotal;
+  return console.End(run.GetResult()) == 0;
 }

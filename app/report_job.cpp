@@ -1,16 +1,14 @@
 // The report jobs of the command line (-ot, -oh, -oht, -oc, -od): an unshown file
 // output drives the same report machinery as the dialog, quietly.
-#include <memory>
 #include <cerrno>
 #include <new>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "platform/paths.h"
 #include "app/command_line.h"
-#include "app/job_threads.h"
-#include "app/progress_line.h"
+#include "app/console_job.h"
+#include "jobs/job_threads.h"
 #include "platform/file_io.h"
 #include "platform/job_failure.h"
 #include "platform/write_error.h"
@@ -88,16 +86,16 @@ bool RunReport(int nKind, const std::vector<std::string>& args) {
   if (nClass == 1) {
     // An empty output argument names no folder (it would otherwise become "/").
     std::string strOutFolder = StripTrailingSeparators(strOutput);
-    if (strOutFolder.empty() || !CreateFolderTree(strOutFolder)) return false;
-    std::unique_ptr<CProgressLine> progress;
-    if (isatty(STDERR_FILENO)) {
-      progress = std::make_unique<CProgressLine>(out.CountFolderImages(strTarget));
-      out.m_fnProgress = [&progress](size_t nDone) { progress->Update(nDone); };
+    if (strOutFolder.empty() || !CreateFolderTree(strOutFolder)) {
+      PrintJobProblem("出力フォルダを作成できません: " + strOutput);
+      return false;
     }
+    CConsoleJob console;
+    out.m_fnCounted = [&console](size_t nTotal) { console.OnCounted(nTotal); };
+    out.m_fnProgress = [&console](size_t nDone) { console.OnProgress(nDone); };
     // A target folder that cannot be read, an unreadable template or any report that
     // could not be written: the job did not do its work (the other reports stay).
-    const bool bRead = out.OutputFolder(strTarget, strOutFolder);
-    return bRead && !out.m_bTemplateFailed && out.m_nWriteFailures == 0;
+    return console.End(out.OutputFolder(strTarget, strOutFolder, console.WantsCount())) == 0;
   }
 
   switch (out.m_table.LoadTarget(strTarget)) {

@@ -5,20 +5,13 @@
 // default rows), and --sub defaults to the dialog's stored switch. The output path
 // defaults to exif.csv in the target folder. The photos are read on several threads
 // (TAGMIRA_THREADS sets how many); the CSV is the same as on one.
-#include <memory>
-#include <unistd.h>
-
 #include "app/command_line.h"
-#include "app/job_threads.h"
-#include "app/progress_line.h"
-#include "platform/abort.h"
-#include "platform/file_io.h"
-#include "platform/folder_walk.h"
+#include "app/console_job.h"
+#include "jobs/job_threads.h"
 #include "platform/job_failure.h"
 #include "platform/ordered_jobs.h"
 #include "platform/paths.h"
-#include "platform/safe_write.h"
-#include "summary/summary_csv.h"
+#include "summary/summary_run.h"
 #include "summary/summary_settings.h"
 
 namespace {
@@ -66,26 +59,9 @@ bool RunSummaryJob(const std::vector<std::string>& args) {
   settings.Load();
   CSummaryArgs job;
   if (!ParseSummaryArgs(args, settings, job)) return false;
-  if (ClassifyPath(job.strFolder) != 1) return false;
-
-  std::vector<std::string> files;
-  const bool bRead = CollectSummaryFiles(job.strFolder, settings.m_bSubFolder, files);
-  SetAbort(false);
-  if (!bRead) return false;
-  // A CSV that would replace one of the photos it is made from is refused, as the
-  // report jobs refuse it: the photo is worth more than the summary.
-  if (HasPhotoExtension(job.strOutput) && ClassifyPath(job.strOutput) == 0) {
-    for (const std::string& strPhoto : files)
-      if (IsSameFile(strPhoto, job.strOutput)) return false;
-  }
-  std::unique_ptr<CProgressLine> progress;
-  std::function<void(size_t)> fnProgress;
-  if (isatty(STDERR_FILENO)) {
-    progress = std::make_unique<CProgressLine>(files.size());
-    fnProgress = [&progress](size_t nDone) { progress->Update(nDone); };
-  }
-  const std::string strCsv = MakeSummaryCsv(CSummaryColumns(settings.m_ticks), files, fnProgress,
-                                            JobThreadCount(COrderedJobs::DefaultThreadCount()));
-  progress.reset();
-  return SafeWriteFile(job.strOutput, strCsv);
+  CConsoleJob console;
+  const CFolderJobResult result =
+      WriteSummaryFile(CSummaryColumns(settings.m_ticks), job.strFolder, settings.m_bSubFolder, job.strOutput,
+                       JobThreadCount(COrderedJobs::DefaultThreadCount()), console);
+  return console.End(result) == 0;
 }

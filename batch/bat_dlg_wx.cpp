@@ -19,6 +19,7 @@
 #include "gui/tool_tip_switch_wx.h"
 #include "gui/ui_shared_wx.h"
 #include "gui/wx_text_wx.h"
+#include "jobs/folder_job_result.h"
 #include "platform/abort.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
@@ -245,6 +246,12 @@ void CBatDlg::OnStart(wxCommandEvent&) {
   ReadControls();
   if (m_strFolder.empty()) {
     ShowError("フォルダ名が空欄です");
+    return;
+  }
+  // As the command line refuses it: a folder that is not there would only give
+  // "0 個中 0 個".
+  if (CheckJobFolder(m_strFolder) != FolderJobStatus::kDone) {
+    ShowError(FolderMissingText(m_strFolder));
     return;
   }
   m_bRunning = true;

@@ -99,7 +99,22 @@ void CBatRun::Run(CBatView& view) {
   view.OnCounted(m_nTotal);
   if (m_bFolderRead) Process(view);
   for (const std::string& s : ResultLines()) view.OnLogLine(s);
+  m_bCancelled = IsAbortSet();
   SetAbort(false);
+}
+
+CFolderJobResult CBatRun::GetResult() const {
+  CFolderJobResult r;
+  r.strFolder = m_options.m_strFolder;
+  r.nTotal = static_cast<size_t>(m_nTotal);
+  r.nDone = static_cast<size_t>(m_nDone);
+  r.nFailed = static_cast<size_t>(m_nDone - m_nProcessed);
+  if (!m_bFolderRead)
+    r.status = CheckJobFolder(r.strFolder) == FolderJobStatus::kDone ? FolderJobStatus::kFolderUnreadable
+                                                                     : FolderJobStatus::kFolderMissing;
+  else if (m_bCancelled)
+    r.status = FolderJobStatus::kCancelled;
+  return r;
 }
 
 bool CBatRun::Count() {

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "batch/bat_file.h"
+#include "jobs/folder_job_result.h"
 
 // What the run shows. Every call comes on the thread that called CBatRun::Run.
 class CBatView {
@@ -58,11 +59,15 @@ class CBatRun {
   void Run(CBatView& view);
   // "", "処理結果", "%d 個中 %d 個処理しました。" with the total and the processed count.
   std::vector<std::string> ResultLines() const;
+  // How the last run ended in the words every folder job uses; its failures are the
+  // photos not processed.
+  CFolderJobResult GetResult() const;
 
   int m_nDone = 0;       // photos whose worker has ended
   int m_nTotal = 0;      // JPEG files the counting pass found
   int m_nProcessed = 0;  // photos saved
   bool m_bFolderRead = true;  // false: the folder could not be read (nothing was done)
+  bool m_bCancelled = false;  // the cancel request ended the last run
 
  private:
   bool Count();

@@ -1,12 +1,21 @@
 #include "platform/ordered_jobs.h"
 
 #include <algorithm>
+#include <chrono>
+#include <system_error>
 
-COrderedJobs::COrderedJobs(size_t nThreads) {
-  if (nThreads <= 1) return;
-  m_nWindow = 4 * nThreads;
+#include "platform/abort.h"
+
+COrderedJobs::COrderedJobs(size_t nThreads, size_t nInFlight, bool bPumpWhileWaiting) : m_bPump(bPumpWhileWaiting) {
+  if (nThreads <= 1 && !m_bPump) return;
+  nThreads = std::max<size_t>(nThreads, 1);
+  m_nWindow = nInFlight ? nInFlight : 4 * nThreads;
   m_workers.reserve(nThreads);
-  for (size_t i = 0; i < nThreads; ++i) m_workers.emplace_back([this] { WorkerLoop(); });
+  try {
+    for (size_t i = 0; i < nThreads; ++i) m_workers.emplace_back([this] { WorkerLoop(); });
+  } catch (const std::system_error&) {
+    // The workers that did start do the work; with none, Submit does it itself.
+  }
 }
 
 COrderedJobs::~COrderedJobs() {
@@ -45,7 +54,7 @@ void COrderedJobs::FinishFront(std::unique_lock<std::mutex>& lock, bool bWait) {
   while (!m_inOrder.empty()) {
     if (!m_inOrder.front()->bDone) {
       if (!bWait) return;
-      m_cvDone.wait(lock, [this] { return m_inOrder.front()->bDone; });
+      WaitFront(lock);
     }
     std::shared_ptr<CSlot> slot = std::move(m_inOrder.front());
     m_inOrder.pop_front();
@@ -56,20 +65,32 @@ void COrderedJobs::FinishFront(std::unique_lock<std::mutex>& lock, bool bWait) {
   }
 }
 
+void COrderedJobs::WaitFront(std::unique_lock<std::mutex>& lock) {
+  if (!m_bPump) {
+    m_cvDone.wait(lock, [this] { return m_inOrder.front()->bDone; });
+    return;
+  }
+  // The wait ends as soon as the item is done; between waits, one pending message.
+  while (!m_cvDone.wait_for(lock, std::chrono::milliseconds(1), [this] { return m_inOrder.front()->bDone; })) {
+    lock.unlock();
+    PumpOneMessage();
+    lock.lock();
+  }
+}
+
 void COrderedJobs::Submit(Work work) {
   if (m_workers.empty()) {
     if (Finish finish = work()) finish();
     return;
   }
-  std::unique_lock<std::mutex> lock(m_mutex);
-  FinishFront(lock, false);
-  while (m_inOrder.size() >= m_nWindow) FinishFront(lock, true);
   auto slot = std::make_shared<CSlot>();
   slot->work = std::move(work);
+  std::unique_lock<std::mutex> lock(m_mutex);
   m_inOrder.push_back(slot);
   m_toDo.push_back(std::move(slot));
-  lock.unlock();
   m_cvWork.notify_one();
+  FinishFront(lock, false);
+  while (m_inOrder.size() >= m_nWindow) FinishFront(lock, true);
 }
 
 void COrderedJobs::Drain() {

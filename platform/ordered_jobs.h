@@ -6,9 +6,14 @@
 // out as a single-threaded run gives it). With one thread there are no workers: each
 // item's work and finishing step run inside Submit, exactly as a plain loop would.
 //
-// At most a few items per thread are in flight, so memory stays flat whatever the
-// number of items; Submit waits (finishing what is done) while the window is full.
-// The work of different items must not share mutable state.
+// At most a few items per thread are in flight (or the count the owner sets), so
+// memory stays flat whatever the number of items; Submit returns only once the window
+// has room for the next item, finishing what is done while it waits. The work of
+// different items must not share mutable state.
+//
+// A caller that must stay responsive (a window's run) asks for pumping: the work then
+// runs on a worker even with one thread, and while the caller waits it turns the
+// message pump (platform/abort.h) once a millisecond, so a cancel button is seen.
 #pragma once
 
 #include <condition_variable>
@@ -25,8 +30,10 @@ class COrderedJobs {
   using Finish = std::function<void()>;
   using Work = std::function<Finish()>;
 
-  // nThreads 0 or 1: no workers.
-  explicit COrderedJobs(size_t nThreads);
+  // nThreads 0 or 1: no workers, unless bPumpWhileWaiting (then one). nInFlight: the
+  // most items submitted and not yet finished (0: four per thread). Workers that the
+  // system refuses to start leave fewer (none: the work runs inside Submit).
+  explicit COrderedJobs(size_t nThreads, size_t nInFlight = 0, bool bPumpWhileWaiting = false);
   // Finishes every submitted item, then ends the workers.
   ~COrderedJobs();
   COrderedJobs(const COrderedJobs&) = delete;
@@ -51,6 +58,8 @@ class COrderedJobs {
   // the front item is done first. Called with the lock held (it drops it around
   // each finishing step).
   void FinishFront(std::unique_lock<std::mutex>& lock, bool bWait);
+  // Waits for the front item, pumping messages between short waits when asked.
+  void WaitFront(std::unique_lock<std::mutex>& lock);
 
   std::mutex m_mutex;
   std::condition_variable m_cvWork;  // workers: an item to take, or the end
@@ -58,6 +67,7 @@ class COrderedJobs {
   std::deque<std::shared_ptr<CSlot>> m_inOrder;  // submitted, not yet finished, in order
   std::deque<std::shared_ptr<CSlot>> m_toDo;     // submitted, not yet taken by a worker
   size_t m_nWindow = 0;
+  bool m_bPump = false;
   bool m_bStop = false;
   std::vector<std::thread> m_workers;
 };

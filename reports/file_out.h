@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/folder_walk.h"
+#include "jobs/folder_job_result.h"
 #include "reports/report_table.h"
 
 enum OutputType { kOutputText = 0, kOutputHtml = 1, kOutputCsv = 2, kOutputOdm = 3 };
@@ -50,6 +50,8 @@ class CFileOut {
   // Called by the folder output after each JPEG entry it has dealt with (written,
   // skipped or failed): nDone entries so far. Empty: no progress.
   std::function<void(size_t nDone)> m_fnProgress;
+  // Called once with the photos a counting folder output found. Empty: not told.
+  std::function<void(size_t nTotal)> m_fnCounted;
   // Set by the folder output when a level ended because the template could not be
   // read (nothing of that level was written).
   bool m_bTemplateFailed = false;
@@ -107,10 +109,12 @@ class CFileOut {
   WriteResult WriteReport(const std::string& strPath) const;
 
   // ---- the folder output (folder_output.cpp) ----
-  // One report of m_nOutputType per JPEG file of strFolder (and its subfolders with
-  // m_bSubFolder), all directly in strOutFolder, named after the photo. False when
-  // strFolder itself cannot be read; m_nWriteFailures counts the reports not written.
-  bool OutputFolder(const std::string& strFolder, const std::string& strOutFolder);
+  // One report of m_nOutputType per photo of strFolder (and its subfolders with
+  // m_bSubFolder), all directly in strOutFolder, named after the photo; with
+  // bCountFirst the photos are counted first (m_fnCounted). The result says how the
+  // run ended (an unreadable template is the job's failure); its failures, also in
+  // m_nWriteFailures, are the reports not written.
+  CFolderJobResult OutputFolder(const std::string& strFolder, const std::string& strOutFolder, bool bCountFirst = false);
   // The number of JPEG entries OutputFolder would look at (for a progress total).
   size_t CountFolderImages(const std::string& strFolder) const;
 };

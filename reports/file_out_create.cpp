@@ -1,6 +1,5 @@
 #include "reports/file_out_create.h"
 
-#include "platform/abort.h"
 #include "platform/desktop_open.h"
 #include "platform/message_box.h"
 #include "platform/safe_write.h"
@@ -12,10 +11,13 @@ void CreateForFolder(CFileOut& out, CCreateUi& ui) {
   const std::string strOutFolder = ui.ChooseOutputFolder(out.m_strFolderPath);
   if (strOutFolder.empty()) return;
   ui.ShowBusy();
-  out.OutputFolder(out.m_strFolderPath, strOutFolder);
-  // The run owns the request: the next run starts with it cleared, cancelled or not.
-  SetAbort(false);
+  const CFolderJobResult result = out.OutputFolder(out.m_strFolderPath, strOutFolder);
   ui.HideBusy();
+  // A folder that could not be read is said as every folder job says it.
+  if (result.status == FolderJobStatus::kFolderMissing || result.status == FolderJobStatus::kFolderUnreadable) {
+    ShowError(FolderJobProblemText(result));
+    return;
+  }
   // Asked also when nothing was written or the run was cancelled.
   if (AskQuestion(FolderDoneText(out.m_nWriteFailures), kMbYesNo) != kIdYes) return;
   if (!OpenWithDesktop(strOutFolder)) ShowError("フォルダを開けません。");

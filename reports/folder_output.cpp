@@ -1,19 +1,23 @@
-// The folder output: one report per JPEG file of a folder, walked in the order the
-// file system returns the entries.
+// The folder output: one report per photo of a folder, walked in the order the file
+// system returns the entries, as a folder job (jobs/folder_job.h).
 //
 // A quiet run (the command line) loads, renders and writes each photo's report on
 // worker threads; the walk, the cancel request, the progress count, the counts of the
 // result and the end of a level stay on the calling thread, in the walk's order, so
 // every output file, the progress and the result are what a single thread gives. Two
 // photos whose reports share a name (subfolders) are written in walk order: the later
-// waits for the earlier.
+// waits for the earlier. A folder named like a photo is tried as one too, and fails
+// silently.
+#include <memory>
 #include <new>
 #include <set>
 #include <sys/stat.h>
 
+#include "jobs/folder_job.h"
+#include "jobs/photo_kind.h"
 #include "platform/message_box.h"
 #include "platform/file_io.h"
-#include "platform/ordered_jobs.h"
+#include "platform/folder_walk.h"
 #include "platform/paths.h"
 #include "platform/replace_question.h"
 #include "platform/safe_write.h"
@@ -23,24 +27,12 @@
 namespace {
 
 // The report name of a photo: its name cut before the last dot, then the extension.
-std::string ReportName(const char* pszName, const char* pszExtension) {
-  std::string s(pszName);
+std::string ReportName(std::string_view strName, const char* pszExtension) {
+  std::string s(strName);
   size_t dot = s.find_last_of('.');
   if (dot != std::string::npos) s.resize(dot);
   return s + pszExtension;
 }
-
-// One photo of the walk: made (loaded, rendered and, when quiet, written) on a
-// worker, then finished on the walking thread.
-struct CReportItem {
-  std::string strPhoto;
-  std::string strOut;
-  std::string strTemplate;   // the template text of an HTML report from a template
-  std::string strReport;     // the report to write at the finish: text, or the ODM image
-  bool bWriteAtFinish = false;
-  bool bTooLarge = false;    // the report was refused for its size
-  bool bWriteFailed = false;  // written on the worker and that failed, or out of memory
-};
 
 // A file that cannot be written is skipped without a word; the count of failures
 // tells the owner of the run afterwards.
@@ -48,96 +40,138 @@ bool WriteReportBytes(const std::string& strPath, const std::string& strReport, 
   return bOdm ? SafeWriteFile(strPath, strReport, 0) : WriteReportFile(strPath, strReport);
 }
 
-}  // namespace
 
-bool CFileOut::OutputFolder(const std::string& strFolder, const std::string& strOutFolder) {
-  size_t nDone = 0;
-  m_bTemplateFailed = false;
-  m_nWriteFailures = 0;
-  const std::string strOutPrefix = FolderPrefix(strOutFolder);
-  const char* pszExtension = GetOutputKind(m_nOutputType).pszExtension;
-  const bool bTemplate = m_nOutputType == kOutputHtml && m_bUseTemplate;
-  const bool bOdm = m_nOutputType == kOutputOdm;
-  std::multiset<std::string> inFlight;  // report paths submitted and not yet finished
-  auto progress = [this, &nDone] {
-    if (m_fnProgress) m_fnProgress(++nDone);
-  };
+// One report per photo: made on a worker (loaded, rendered and, when quiet, written),
+// then finished on the walking thread (the overwrite question and the write of a run
+// that asks, the counts).
+class CReportPhotoJob : public CPhotoJob {
+ public:
+  CReportPhotoJob(CFileOut& out, const std::string& strOutFolder)
+      : m_out(out),
+        m_strOutPrefix(FolderPrefix(strOutFolder)),
+        m_pszExtension(GetOutputKind(out.m_nOutputType).pszExtension),
+        m_bTemplate(out.m_nOutputType == kOutputHtml && out.m_bUseTemplate),
+        m_bOdm(out.m_nOutputType == kOutputOdm) {}
 
+  PhotoWork TakePhoto(const CPhotoEntry& entry, CFolderRun& run) override {
+    std::string strOut = m_strOutPrefix + ReportName(entry.Name(), m_pszExtension);
+    std::string strTemplate;
+    if (m_bTemplate && !m_out.ReadTemplate(strTemplate)) {
+      // Only an unreadable template gives nothing, and the rest of this folder would
+      // fail the same way: the level ends at the first photo that loads.
+      run.Drain();
+      CReportTable table;
+      if (table.LoadTargetFile(true, entry.strPath)) {
+        if (!m_out.m_bQuiet) ShowError("ファイルオープンエラー");
+        m_out.m_bTemplateFailed = true;
+        run.EndLevel();
+      }
+      return {};
+    }
+    // A report of the same name still on its way is written first.
+    if (m_inFlight.count(strOut)) run.Drain();
+    m_inFlight.insert(strOut);
+    return [this, strPhoto = entry.strPath, strOut = std::move(strOut), strTemplate = std::move(strTemplate)] {
+      return Make(strPhoto, strOut, strTemplate);
+    };
+  }
+
+ private:
   // On a worker: nothing here may touch the walk's state.
-  auto make = [this, bOdm](CReportItem& item) {
+  CPhotoOutcome Make(const std::string& strPhoto, const std::string& strOut, const std::string& strTemplate) const {
+    CPhotoOutcome outcome;
+    bool bTooLarge = false;
+    auto pReport = std::make_shared<std::string>();
+    bool bWriteAtFinish = false;
     try {
       CReportTable table;
-      if (!table.LoadTargetFile(true, item.strPhoto)) return;
-      std::string strReport = bOdm ? BuildOdmImage(table) : MakeReportOf(table, item.strTemplate, item.bTooLarge);
-      if (item.bTooLarge) return;  // too large for this photo's rows; another may have fewer
-      if (m_bQuiet) {
-        item.bWriteFailed = !WriteReportBytes(item.strOut, strReport, bOdm);  // overwritten without asking
-      } else {
-        item.strReport = std::move(strReport);
-        item.bWriteAtFinish = true;
+      if (table.LoadTargetFile(true, strPhoto)) {
+        *pReport = m_bOdm ? BuildOdmImage(table) : m_out.MakeReportOf(table, strTemplate, bTooLarge);
+        // Too large for this photo's rows; another may have fewer.
+        if (bTooLarge) {
+          outcome.bFailed = true;
+        } else if (m_out.m_bQuiet) {
+          outcome.bFailed = !WriteReportBytes(strOut, *pReport, m_bOdm);  // overwritten without asking
+        } else {
+          bWriteAtFinish = true;
+        }
       }
     } catch (const std::bad_alloc&) {
       // A photo whose report the memory cannot hold fails alone.
-      item.bWriteFailed = true;
+      outcome.bFailed = true;
     }
-  };
-  // On the walking thread, in walk order.
-  CReplaceQuestion replace;
-  auto finish = [this, &inFlight, &progress, &replace, bOdm](const CReportItem& item) {
-    inFlight.erase(inFlight.find(item.strOut));
-    bool bFailed = item.bWriteFailed || item.bTooLarge;
-    if (item.bTooLarge) ShowReportTooLarge();
-    struct stat st;
-    if (item.bWriteAtFinish && (lstat(item.strOut.c_str(), &st) != 0 || replace.MayReplace(item.strOut))) {
-      try {
-        bFailed = !WriteReportBytes(item.strOut, item.strReport, bOdm);
-      } catch (const std::bad_alloc&) {
-        bFailed = true;
+    outcome.fnFinish = [this, strOut, pReport, bTooLarge, bWriteAtFinish](CPhotoOutcome& o) {
+      m_inFlight.erase(m_inFlight.find(strOut));
+      if (bTooLarge) m_out.ShowReportTooLarge();
+      struct stat st;
+      if (bWriteAtFinish && (lstat(strOut.c_str(), &st) != 0 || m_replace.MayReplace(strOut))) {
+        try {
+          o.bFailed = !WriteReportBytes(strOut, *pReport, m_bOdm);
+        } catch (const std::bad_alloc&) {
+          o.bFailed = true;
+        }
       }
-    }
-    if (bFailed) ++m_nWriteFailures;
-    progress();
-  };
-  // Overwrite questions come before each write, in order: only a quiet run uses
-  // workers. Declared last, so that it ends (finishing everything) before the rest.
-  COrderedJobs jobs(m_bQuiet ? (m_nThreads ? m_nThreads : COrderedJobs::DefaultThreadCount()) : 1);
+    };
+    return outcome;
+  }
 
-  const bool bRead = WalkFolder(strFolder, m_bSubFolder, [&](const CWalkEntry& e) {
-    if (!HasPhotoExtension(e.pszName)) return WalkNext::kContinue;
-    auto item = std::make_shared<CReportItem>();
-    item->strPhoto = e.strPath;
-    item->strOut = strOutPrefix + ReportName(e.pszName, pszExtension);
-    if (bTemplate && !ReadTemplate(item->strTemplate)) {
-      // Only an unreadable template gives nothing, and the rest of this folder would
-      // fail the same way: the level ends at the first photo that loads.
-      jobs.Drain();
-      CReportTable table;
-      if (table.LoadTargetFile(true, e.strPath)) {
-        if (!m_bQuiet) ShowError("ファイルオープンエラー");
-        m_bTemplateFailed = true;
-        progress();
-        return WalkNext::kEndLevel;
-      }
-      progress();
-      return WalkNext::kContinue;
-    }
-    // A report of the same name still on its way is written first.
-    if (inFlight.count(item->strOut)) jobs.Drain();
-    inFlight.insert(item->strOut);
-    jobs.Submit([item, &make, &finish]() -> COrderedJobs::Finish {
-      make(*item);
-      return [item, &finish] { finish(*item); };
-    });
-    return WalkNext::kContinue;
-  });
-  jobs.Drain();
-  return bRead;
+  CFileOut& m_out;
+  const std::string m_strOutPrefix;
+  const char* m_pszExtension;
+  const bool m_bTemplate;
+  const bool m_bOdm;
+  // Touched on the walking thread only: report paths handed out and not yet finished,
+  // and the replace question with its answers for all.
+  mutable std::multiset<std::string> m_inFlight;
+  mutable CReplaceQuestion m_replace;
+};
+
+// Hands the progress to the owner's callback.
+class CProgressView : public CFolderJobView {
+ public:
+  CProgressView(const std::function<void(size_t)>& fnProgress, const std::function<void(size_t)>& fnCounted)
+      : m_fnProgress(fnProgress), m_fnCounted(fnCounted) {}
+  void OnCounted(size_t nTotal) override {
+    if (m_fnCounted) m_fnCounted(nTotal);
+  }
+  void OnProgress(size_t nDone) override {
+    if (m_fnProgress) m_fnProgress(nDone);
+  }
+
+ private:
+  const std::function<void(size_t)>& m_fnProgress;
+  const std::function<void(size_t)>& m_fnCounted;
+};
+
+}  // namespace
+
+CFolderJobResult CFileOut::OutputFolder(const std::string& strFolder, const std::string& strOutFolder,
+                                        bool bCountFirst) {
+  m_bTemplateFailed = false;
+  m_nWriteFailures = 0;
+  CFolderJobOptions options;
+  options.strFolder = strFolder;
+  options.bSubFolders = m_bSubFolder;
+  options.bTakeFolders = true;
+  options.bCountFirst = bCountFirst;
+  // Overwrite questions come before each write, in order: only a quiet run uses workers.
+  options.nThreads = m_bQuiet ? m_nThreads : 1;
+  CFolderRun run(options);
+  CReportPhotoJob job(*this, strOutFolder);
+  CProgressView view(m_fnProgress, m_fnCounted);
+  CFolderJobResult result = run.Run(job, view);
+  m_nWriteFailures = result.nFailed;
+  if (m_bTemplateFailed && result.status == FolderJobStatus::kDone) {
+    result.status = FolderJobStatus::kFailed;
+    result.strProblem = "テンプレートファイルを読み込めません: " + m_strTemplatePath;
+  }
+  return result;
 }
 
 size_t CFileOut::CountFolderImages(const std::string& strFolder) const {
   size_t n = 0;
   WalkFolder(strFolder, m_bSubFolder, [&n](const CWalkEntry& e) {
-    if (HasPhotoExtension(e.pszName)) ++n;
+    if (IsPhotoName(e.pszName)) ++n;
     return WalkNext::kContinue;
   });
   return n;

@@ -3,11 +3,9 @@
 #include <algorithm>
 
 #include "engine/exif.h"
-#include "platform/abort.h"
+#include "jobs/folder_job.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
-#include "platform/folder_walk.h"
-#include "platform/ordered_jobs.h"
 #include "platform/str_format.h"
 
 namespace {
@@ -87,39 +85,61 @@ bool CSummaryColumns::AppendImageLine(const std::string& strPath, std::string& o
 }
 
 bool CollectSummaryFiles(const std::string& strFolder, bool bSubFolders, std::vector<std::string>& files) {
-  files.clear();
-  const bool bRead = WalkFolder(strFolder, bSubFolders, [&files](const CWalkEntry& e) {
-    if (!e.bFolder && HasPhotoExtension(e.pszName)) files.push_back(e.strPath);
-    return WalkNext::kContinue;
-  });
-  std::sort(files.begin(), files.end());
-  return bRead;
+  const FolderJobStatus status = CollectPhotos(strFolder, bSubFolders, files);
+  return status == FolderJobStatus::kDone || status == FolderJobStatus::kCancelled;
+}
+
+namespace {
+
+// One line per photo: loaded, rendered and converted on a worker, appended in order.
+// The work leaves nothing behind but the line, so a cancel drops the lines in flight.
+class CSummaryPhotoJob : public CPhotoJob {
+ public:
+  CSummaryPhotoJob(const CSummaryColumns& columns, std::string& out) : m_columns(columns), m_out(out) {}
+  PhotoWork TakePhoto(const CPhotoEntry& entry, CFolderRun&) override {
+    return [this, strPath = entry.strPath] {
+      // Each line is converted on its own, so only the finished CSV is held in memory.
+      std::string strLine;
+      if (m_columns.AppendImageLine(strPath, strLine)) strLine = ToCodePage(strLine);
+      CPhotoOutcome outcome;
+      outcome.fnFinish = [this, line = std::move(strLine)](CPhotoOutcome&) { m_out += line; };
+      return outcome;
+    };
+  }
+
+ private:
+  const CSummaryColumns& m_columns;
+  std::string& m_out;
+};
+
+class CProgressOnly : public CFolderJobView {
+ public:
+  explicit CProgressOnly(const std::function<void(size_t)>& fn) : m_fn(fn) {}
+  void OnProgress(size_t nDone) override {
+    if (m_fn) m_fn(nDone);
+  }
+
+ private:
+  const std::function<void(size_t)>& m_fn;
+};
+
+}  // namespace
+
+std::string MakeSummaryCsv(const CSummaryColumns& columns, const std::vector<std::string>& files,
+                           CFolderJobView& view, size_t nThreads, CFolderJobResult* pResult) {
+  std::string out = ToCodePage(columns.Heading());
+  CFolderJobOptions options;
+  options.nThreads = nThreads;
+  options.bDropAfterCancel = true;
+  CFolderRun run(options);
+  CSummaryPhotoJob job(columns, out);
+  const CFolderJobResult result = run.RunList(files, job, view);
+  if (pResult) *pResult = result;
+  return out;
 }
 
 std::string MakeSummaryCsv(const CSummaryColumns& columns, const std::vector<std::string>& files,
                            const std::function<void(size_t nDone)>& fnProgress, size_t nThreads) {
-  std::string out = ToCodePage(columns.Heading());
-  size_t nDone = 0;
-  bool bStopped = false;
-  // Declared last, so that it ends (finishing every line) before the rest.
-  COrderedJobs jobs(nThreads);
-  for (const std::string& strPath : files) {
-    if (bStopped || IsAbortSet()) break;
-    jobs.Submit([&columns, &strPath, &out, &nDone, &bStopped, &fnProgress]() -> COrderedJobs::Finish {
-      // Each line is converted on its own, so only the finished CSV is held in memory.
-      std::string strLine;
-      if (columns.AppendImageLine(strPath, strLine)) strLine = ToCodePage(strLine);
-      return [line = std::move(strLine), &out, &nDone, &bStopped, &fnProgress] {
-        // A cancel keeps the lines finished before it, whatever is still in flight.
-        if (bStopped || IsAbortSet()) {
-          bStopped = true;
-          return;
-        }
-        out += line;
-        if (fnProgress) fnProgress(++nDone);
-      };
-    });
-  }
-  jobs.Drain();
-  return out;
+  CProgressOnly view(fnProgress);
+  return MakeSummaryCsv(columns, files, view, nThreads, nullptr);
 }

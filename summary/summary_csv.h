@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/exif_format.h"
+#include "jobs/folder_job_result.h"
 #include "summary/catalogue_ticks.h"
 
 // The columns of one run, taken from the ticked rows.
@@ -43,8 +44,8 @@ class CSummaryColumns {
   std::string m_strHeading;
 };
 
-// The JPEG files of strFolder ("jpg" or "jpeg" in any case after the last dot), those
-// of its subfolders too with bSubFolders, as full paths sorted by plain byte order.
+// The photos of strFolder (jobs/photo_kind.h), those of its subfolders too with
+// bSubFolders, as full paths sorted by plain byte order.
 // The walk polls the cancel request per entry; a cancelled walk keeps what it found.
 // False when strFolder itself cannot be read.
 bool CollectSummaryFiles(const std::string& strFolder, bool bSubFolders, std::vector<std::string>& files);
@@ -58,3 +59,8 @@ bool CollectSummaryFiles(const std::string& strFolder, bool bSubFolders, std::ve
 // the CSV of the photos before it is returned.
 std::string MakeSummaryCsv(const CSummaryColumns& columns, const std::vector<std::string>& files,
                            const std::function<void(size_t nDone)>& fnProgress = {}, size_t nThreads = 1);
+// The same, showing the run on view (the photos listed as counted, the progress) and
+// telling how it ended in *pResult when given.
+class CFolderJobView;
+std::string MakeSummaryCsv(const CSummaryColumns& columns, const std::vector<std::string>& files,
+                           CFolderJobView& view, size_t nThreads, CFolderJobResult* pResult);

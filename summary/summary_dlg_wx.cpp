@@ -15,12 +15,10 @@
 #include "gui/ui_font_wx.h"
 #include "gui/ui_shared_wx.h"
 #include "gui/wx_text_wx.h"
-#include "platform/abort.h"
 #include "platform/desktop_open.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
-#include "platform/safe_write.h"
-#include "summary/summary_csv.h"
+#include "summary/summary_run.h"
 
 namespace {
 
@@ -203,23 +201,23 @@ void CSummaryDlg::OnMakeCsv(wxCommandEvent&) {
 
 void CSummaryDlg::MakeCsv(const std::string& strPath) {
   Rest();
-  const CSummaryColumns columns(GetTicks());
-  std::vector<std::string> files;
+  CFolderJobResult result;
   {
-    // Only the collection dispatches messages, so only it can be cancelled; what it
-    // found until then is still written.
+    // The collection and the lines dispatch messages between photos, so the busy
+    // window's button cancels either; what was done until then is still written.
     auto* pBusy = new CAbortDlg(this);
     pBusy->Show();
-    CollectSummaryFiles(Utf8(m_cmbFolder->GetValue()), m_chkSubFolder->GetValue(), files);
-    SetAbort(false);
+    CFolderJobView view;
+    result = WriteSummaryFile(CSummaryColumns(GetTicks()), Utf8(m_cmbFolder->GetValue()), m_chkSubFolder->GetValue(),
+                              strPath, 1, view);
     pBusy->Destroy();
   }
-  StartWriteJob();
-  const bool bWritten = SafeWriteFile(strPath, MakeSummaryCsv(columns, files));
   // Enabled again before the boxes, so that they stand over this dialog.
   Wake();
-  if (!bWritten) {
+  if (result.status == FolderJobStatus::kWriteFailed) {
     ShowError("ファイルオープンエラー");
+  } else if (result.status != FolderJobStatus::kDone && result.status != FolderJobStatus::kCancelled) {
+    ShowError(FolderJobProblemText(result));
   } else if (ShowMessage("処理が終了しました。\t\r\n作成したファイルを開きますか?", "終了", kMbYesNo | kMbIconInfo) ==
              kIdYes) {
     if (!OpenWithDesktop(strPath)) ShowError("ファイルを開けません。");

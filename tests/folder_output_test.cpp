@@ -17,6 +17,7 @@
 #include "platform/abort.h"
 #include "engine/exif.h"
 #include "platform/codepage.h"
+#include "platform/folder_walk.h"
 #include "platform/message_box.h"
 #include "reports/file_out.h"
 #include "reports/odm_report.h"

@@ -3,7 +3,8 @@
 
 Core folders, lowest first: platform/ (our layer over POSIX and the libraries),
 engine/, containers/ (finding the Exif block in each kind of file), document/ (the open
-photo and its flows), then reports/, imaging/, makernote/, summary/ and batch/ side by side, then
+photo and its flows) and jobs/ (the folder job) side by side, then reports/, imaging/,
+makernote/, summary/ and batch/ side by side, then
 mainwnd/, and app/ on top. A core file includes only core headers of its own folder or
 of a lower rank, never a toolkit header or a window header. Window files (*_wx.*) and
 the helper folder gui/ follow the same ranks for what they include, and may include
@@ -14,7 +15,8 @@ import os
 import re
 import sys
 
-RANK = {"platform": 0, "engine": 1, "containers": 1.25, "document": 1.8, "reports": 2, "imaging": 2, "makernote": 2,
+RANK = {"platform": 0, "engine": 1, "containers": 1.25, "document": 1.8, "jobs": 1.8, "reports": 2, "imaging": 2,
+        "makernote": 2,
         "summary": 2, "batch": 2, "geotag": 2, "mainwnd": 3, "app": 4, "gui": 1.5}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 

@@ -1,4 +1,4 @@
-#include "app/job_threads.h"
+#include "jobs/job_threads.h"
 
 #include <cstdlib>
 

@@ -1,0 +1,22 @@
+#include "jobs/folder_job_result.h"
+
+#include "platform/paths.h"
+
+FolderJobStatus CheckJobFolder(const std::string& strFolder) {
+  return !strFolder.empty() && ClassifyPath(strFolder) == 1 ? FolderJobStatus::kDone : FolderJobStatus::kFolderMissing;
+}
+
+std::string FolderMissingText(const std::string& strFolder) { return "フォルダがありません: " + strFolder; }
+
+std::string FolderJobProblemText(const CFolderJobResult& result) {
+  switch (result.status) {
+    case FolderJobStatus::kFolderMissing: return FolderMissingText(result.strFolder);
+    case FolderJobStatus::kFolderUnreadable: return "フォルダを読めません: " + result.strFolder;
+    case FolderJobStatus::kCancelled: return "処理を中止しました。";
+    case FolderJobStatus::kWriteFailed: return "ファイルを書き込めません: " + result.strOutput;
+    case FolderJobStatus::kFailed: return result.strProblem;
+    case FolderJobStatus::kDone: break;
+  }
+  if (result.nFailed == 0) return std::string();
+  return "処理できなかったファイルが " + std::to_string(result.nFailed) + " 個あります。";
+}
