@@ -190,10 +190,11 @@ TEST_F(CFolderOutputTest, OverwriteQuestionOnceForAll) {
     CFileOut out;
     out.m_nOutputType = kOutputText;
     out.m_bSubFolder = false;
-    out.OutputFolder(tree.src, tree.out);
+    const CFolderJobResult result = out.OutputFolder(tree.src, tree.out);
     SetMessageHook(nullptr);
-    EXPECT_EQ(IsAbortSet(), c.bAborted);
-    SetAbort(false);
+    // The run ends cancelled, and clears the request as every folder job does.
+    EXPECT_EQ(result.status == FolderJobStatus::kCancelled, c.bAborted);
+    EXPECT_FALSE(IsAbortSet());
     ASSERT_EQ(s_asked.size(), c.nBoxes);
     // The photos in the order of the walk: those asked first, then the rest.
     std::vector<std::string> order = s_asked;
