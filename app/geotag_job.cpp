@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "app/command_line.h"
-#include "app/job_threads.h"
+#include "jobs/job_threads.h"
 #include "geotag/geo_run.h"
 #include "platform/paths.h"
 
