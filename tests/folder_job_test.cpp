@@ -59,12 +59,12 @@ TEST(FolderRun, WalkOrderCountsAndResultOnOneAndSeveralThreads) {
   CTempDir dir;
   std::filesystem::create_directories(dir.File("sub"));
   std::filesystem::create_directories(dir.File("folder.jpg"));
-  for (const char* name : {"a.jpg", "bad1.JPG", "c.jpeg", "d.png", "sub/e.jpg", "sub/bad2.jpg", "f.txt"})
+  for (const char* name : {"a.jpg", "bad1.JPG", "c.jpeg", "d.tif", "sub/e.jpg", "sub/bad2.jpg", "f.txt"})
     WriteBytes(dir.File(name), "x");
   // The photos in the order the walk meets them (a folder before its entry).
   std::vector<std::string> walked;
   WalkFolder(dir.Path(), true, [&](const CWalkEntry& e) {
-    if (!e.bFolder && HasJpegExtension(e.pszName)) walked.push_back(e.strPath);
+    if (!e.bFolder && HasPhotoExtension(e.pszName)) walked.push_back(e.strPath);
     return WalkNext::kContinue;
   });
   ASSERT_EQ(walked.size(), 5u);
