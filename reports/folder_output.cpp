@@ -163,7 +163,7 @@ CFolderJobResult CFileOut::OutputFolder(const std::string& strFolder, const std:
   m_nWriteFailures = result.nFailed;
   if (m_bTemplateFailed && result.status == FolderJobStatus::kDone) {
     result.status = FolderJobStatus::kFailed;
-    result.strProblem = "テンプレートファイルを読み込めません: " + m_strTemplatePath;
+    result.strProblem = "テンプレートを読み込めません: " + m_strTemplatePath;
   }
   return result;
 }
