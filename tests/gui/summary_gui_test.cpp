@@ -2,6 +2,7 @@
 // the folder history, drops, the CSV it writes and the settings it keeps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <wx/checkbox.h>
@@ -16,6 +17,7 @@
 #include "platform/message_box.h"
 #include "platform/settings.h"
 #include "platform/settings_keys.h"
+#include "gui/abort_dlg_wx.h"
 #include "gui/choosers_wx.h"
 #include "gui/wx_text_wx.h"
 #include "summary/summary_csv.h"
@@ -299,4 +301,45 @@ TEST_F(SummaryCommandTest, MainWindowCommandOpensTheDialog) {
   EXPECT_TRUE(bSeen);
   EXPECT_EQ(GetSettingInt(setting::kSumSubFolder), 1);
   EXPECT_EQ(GetProfileString("まとめ", "チェック", ""), EncodeProfileBinary(EncodeTicks(DefaultTicks()).data(), 28 * 4));
+}
+
+// The busy window's 中止 pressed while the lines are being made (after the photos have
+// been collected) stops the run early: the CSV holds fewer lines than photos.
+namespace {
+int g_nPumps = 0, g_nPressAt = 0;
+PumpHook g_summaryPump = nullptr;
+void PressAbortLate() {
+  if (++g_nPumps == g_nPressAt)
+    if (CAbortDlg* pBusy = CAbortDlg::Current()) {
+      wxCommandEvent click(wxEVT_BUTTON, kIdAbortButton);
+      click.SetEventObject(pBusy->FindWindow(kIdAbortButton));
+      pBusy->FindWindow(kIdAbortButton)->GetEventHandler()->ProcessEvent(click);
+    }
+  g_summaryPump();
+}
+}  // namespace
+
+TEST_F(SummaryDialogTest, CancelWhileTheLinesAreMadeStopsEarly) {
+  constexpr int kPhotos = 300;
+  CExifBuilder b;
+  b.Ifd(kIfd0).Ascii(0x010F, "Maker");
+  const std::string photo = MakeJpeg(b.Block());
+  std::filesystem::create_directories(m_dir.File("many"));
+  for (int i = 0; i < kPhotos; ++i) WriteBytes(m_dir.File("many/" + std::to_string(i) + ".jpg"), photo);
+  CSummaryDlg dlg(nullptr);
+  dlg.AddFolder(m_dir.File("many"));
+  dlg.m_chkSubFolder->SetValue(false);
+  const std::string out = m_dir.File("exif.csv");
+  // The collection turns the pump once per entry; the press comes after it.
+  g_nPumps = 0;
+  g_nPressAt = kPhotos + 20;
+  g_summaryPump = GetPumpHook();
+  SetPumpHook(&PressAbortLate);
+  dlg.MakeCsv(out);
+  SetPumpHook(g_summaryPump);
+  EXPECT_GE(g_nPumps, g_nPressAt) << "the lines were made without turning the pump";
+  const std::string csv = FromCodePage(ReadBytes(out));
+  const size_t nLines = static_cast<size_t>(std::count(csv.begin(), csv.end(), '\n'));
+  EXPECT_LT(nLines, static_cast<size_t>(kPhotos));
+  EXPECT_FALSE(IsAbortSet());
 }
