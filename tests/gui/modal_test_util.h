@@ -80,6 +80,9 @@ class CWhenShown : public wxTimer {
     }
     Stop();
     RemoveTestTimer(this);
+    // The keys the test sends go to the dialog, whichever window an earlier test left
+    // with the focus (no window manager hands it over).
+    FocusTopLevel(pDlg);
     PumpEvents(100);
     m_inside(*pDlg);
     PumpEvents(100);
