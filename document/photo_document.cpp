@@ -32,6 +32,13 @@ void CPhotoDocument::BuildRows() {
   m_nOrientation = m_exif.GetOrientation();
 }
 
+void CPhotoDocument::ModelChanged() {
+  unsigned nChanges = kDocRows;
+  BuildRows();
+  SetModified(true, nChanges);
+  Notify(nChanges);
+}
+
 void CPhotoDocument::SetModified(bool bModified, unsigned& nChanges) {
   if (m_bModified != bModified) nChanges |= kDocModified;
   m_bModified = bModified;
@@ -125,10 +132,7 @@ CDocResult CPhotoDocument::SetValue(int nIfd, const EditedValue& value, bool bAd
       !m_exif.SetTagValue(nIfd, value.info, bAddIfMissing, value.data.empty() ? nullptr : value.data.data()))
     return {DocStatus::kRefused, 0};
   m_changes.AddValue(nIfd, value, bAddIfMissing);
-  unsigned nChanges = kDocRows;
-  BuildRows();
-  SetModified(true, nChanges);
-  Notify(nChanges);
+  ModelChanged();
   return {};
 }
 
@@ -137,10 +141,7 @@ CDocResult CPhotoDocument::AddGps() {
   // A TIFF file cannot be saved, so GPS data added to it could never reach the file.
   if (m_exif.IsTiff() || !m_exif.AddGpsIfd()) return {DocStatus::kRefused, 0};
   m_changes.AddGps();
-  unsigned nChanges = kDocRows;
-  BuildRows();
-  SetModified(true, nChanges);
-  Notify(nChanges);
+  ModelChanged();
   return {};
 }
 

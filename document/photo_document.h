@@ -139,6 +139,8 @@ class CPhotoDocument {
   void Notify(unsigned nChanges);
   void BuildRows();
   void SetModified(bool bModified, unsigned& nChanges);
+  // After an edit of the model: the rows again, unsaved changes, the observers told.
+  void ModelChanged();
   // After a write: the status of the file now at the model's path.
   void TakeFileStatus();
   // The file's status and Exif bytes as this document read (or wrote) them.

@@ -32,18 +32,6 @@ class CRecorder : public CDocObserver {
 };
 
 
-time_t Local(int y, int mo, int d, int h, int mi, int s) {
-  struct tm tm {};
-  tm.tm_year = y - 1900;
-  tm.tm_mon = mo - 1;
-  tm.tm_mday = d;
-  tm.tm_hour = h;
-  tm.tm_min = mi;
-  tm.tm_sec = s;
-  tm.tm_isdst = -1;
-  return mktime(&tm);
-}
-
 // Whose offsets move with the layout of a rewrite: their texts are not compared.
 bool IsMovingOffset(int nIfd, uint16_t wTag) {
   return wTag == kTagExifIfd || wTag == kTagGpsIfd || wTag == kTagInteropIfd ||

@@ -9,6 +9,7 @@
 #include "engine/tag_rules.h"
 #include "platform/codepage.h"
 #include "tests/exif_builder.h"
+#include "tests/test_util.h"
 
 namespace {
 
@@ -31,18 +32,6 @@ Bytes ValueBytes(const EditedValue& v) {
   uint8_t f[4];
   std::memcpy(f, &v.info.dwValue, 4);
   return Bytes(f, f + 4);
-}
-
-time_t Local(int y, int mo, int d, int h, int mi, int s) {
-  struct tm tm {};
-  tm.tm_year = y - 1900;
-  tm.tm_mon = mo - 1;
-  tm.tm_mday = d;
-  tm.tm_hour = h;
-  tm.tm_min = mi;
-  tm.tm_sec = s;
-  tm.tm_isdst = -1;
-  return mktime(&tm);
 }
 
 // The IFD where each editable tag of the cases below stands.

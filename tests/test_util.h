@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -76,4 +77,17 @@ inline std::vector<std::string> CorpusFiles(const std::string& sub, std::vector<
       files.push_back(e.path().string());
   std::sort(files.begin(), files.end());
   return files;
+}
+
+// The local moment of a date and time (daylight saving as the system decides).
+inline time_t Local(int y, int mo, int d, int h, int mi, int s) {
+  struct tm tm {};
+  tm.tm_year = y - 1900;
+  tm.tm_mon = mo - 1;
+  tm.tm_mday = d;
+  tm.tm_hour = h;
+  tm.tm_min = mi;
+  tm.tm_sec = s;
+  tm.tm_isdst = -1;
+  return mktime(&tm);
 }
