@@ -1,5 +1,7 @@
 #include "containers/container_rewrite.h"
 
+
+#include <algorithm>
 #include <cerrno>
 
 #include "containers/heif_rewrite.h"
@@ -21,6 +23,35 @@ RewriteRefusal PlanPhotoRewrite(PhotoKind kind, CByteSource& src, const std::vec
   }
 }
 
+namespace {
+
+// The new file as the container readers see it, read through the plan.
+class CPlanSource final : public CByteSource {
+ public:
+  CPlanSource(const CRewritePlan& plan, CByteSource& old) : m_plan(plan), m_old(old) {}
+  uint64_t Size() const override { return m_plan.Size(); }
+  bool Get(uint64_t off, size_t n, uint8_t* out) override { return Has(off, n) && Read(off, n, out) == n; }
+  size_t Read(uint64_t off, size_t n, uint8_t* out) override {
+    if (off >= Size()) return 0;
+    return m_plan.ReadNew(m_old, off, static_cast<size_t>(std::min<uint64_t>(n, Size() - off)), out);
+  }
+
+ private:
+  const CRewritePlan& m_plan;
+  CByteSource& m_old;
+};
+
+}  // namespace
+
+bool PlanReadsBack(PhotoKind kind, CByteSource& old, const std::vector<uint8_t>* pBlock, const CRewritePlan& plan) {
+  CPlanSource back(plan, old);
+  PhotoKind found = PhotoKind::kUnknown;
+  std::vector<uint8_t> block;
+  const int r = ReadPhotoExif(back, found, block);
+  if (found != kind) return false;
+  return pBlock ? r == 0 && block == *pBlock : r != 0;
+}
+
 bool RewriteContainerPhoto(const CMyFile& source, const std::vector<uint8_t>* pBlock, const std::string& strTarget) {
   CFileSource src(source);
   const PhotoKind kind = SniffPhotoKind(src);
@@ -35,6 +66,10 @@ bool RewriteContainerPhoto(const CMyFile& source, const std::vector<uint8_t>* pB
     return false;
   }
   if (!pBlock && plan.IsCopyOf(src.Size())) return true;
+  if (!PlanReadsBack(kind, src, pBlock, plan)) {
+    errno = EBADMSG;
+    return false;
+  }
   CSafeWriter out;
   return out.Begin(strTarget, kSafeWriteSync) && plan.WriteTo(out, source.GetHandle()) && out.Commit();
 }

@@ -18,10 +18,17 @@ class CMyFile;
 RewriteRefusal PlanPhotoRewrite(PhotoKind kind, CByteSource& src, const std::vector<uint8_t>* pBlock,
                                 CRewritePlan& plan);
 
+// True when the new file the plan makes reads back as a file of that kind holding
+// exactly pBlock (or, for a removal, no Exif). Only its metadata is read, through the
+// plan, before anything is written: a rewriter fault on an odd file then refuses the
+// write instead of leaving a photo that no longer opens.
+bool PlanReadsBack(PhotoKind kind, CByteSource& old, const std::vector<uint8_t>* pBlock, const CRewritePlan& plan);
+
 // Writes the photo `source` (opened, for a rewrite in place locked by the caller) with
 // its Exif replaced by pBlock, or removed when pBlock is null, to strTarget. A removal
 // from a file that holds no Exif writes nothing. False with errno: EINVAL for a file of
-// no such kind (a TIFF, an unknown one), EBADMSG for one whose container is broken,
+// no such kind (a TIFF, an unknown one), EBADMSG for one whose container is broken
+// (or whose rewrite would not read back),
 // ENOTSUP for one that cannot take metadata, EFBIG when a size would not fit its
 // field, or the write's own error.
 bool RewriteContainerPhoto(const CMyFile& source, const std::vector<uint8_t>* pBlock, const std::string& strTarget);

@@ -1,4 +1,8 @@
 #include "containers/rewrite_plan.h"
+#include "containers/byte_source.h"
+
+#include <algorithm>
+#include <cstring>
 
 #include <cerrno>
 
@@ -69,4 +73,25 @@ std::vector<uint8_t> CRewritePlan::Apply(const std::vector<uint8_t>& old) const 
     out.insert(out.end(), from.begin() + piece.nOffset, from.begin() + piece.nOffset + piece.nLength);
   }
   return out;
+}
+
+size_t CRewritePlan::ReadNew(CByteSource& old, uint64_t off, size_t n, uint8_t* out) const {
+  size_t nDone = 0;
+  uint64_t nAt = 0;  // where the current piece starts in the new file
+  for (const CPiece& piece : m_pieces) {
+    if (nDone == n) break;
+    const uint64_t nPos = off + nDone;
+    if (nPos < nAt + piece.nLength) {
+      const uint64_t nInto = nPos - nAt;
+      const size_t nTake = static_cast<size_t>(std::min<uint64_t>(piece.nLength - nInto, n - nDone));
+      if (piece.bAdded) {
+        std::memcpy(out + nDone, m_added.data() + piece.nOffset + nInto, nTake);
+      } else if (old.Read(piece.nOffset + nInto, nTake, out + nDone) != nTake) {
+        return nDone;
+      }
+      nDone += nTake;
+    }
+    nAt += piece.nLength;
+  }
+  return nDone;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class CByteSource;
 class CSafeWriter;
 
 // Why a container rewriter refused: nothing is written then.
@@ -44,6 +45,9 @@ class CRewritePlan {
   // The new file built from the old one in memory (the tests' view); empty when a run
   // lies outside old.
   std::vector<uint8_t> Apply(const std::vector<uint8_t>& old) const;
+  // Reads up to n bytes of the new file at off into out, taking old bytes from old;
+  // the number read, short at the end (or where old lacks a run).
+  size_t ReadNew(CByteSource& old, uint64_t off, size_t n, uint8_t* out) const;
 
  private:
   struct CPiece {

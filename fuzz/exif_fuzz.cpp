@@ -96,13 +96,17 @@ void RewriteContainers(const uint8_t* data, size_t size) {
       CMemorySource src(data, size);
       CRewritePlan plan;
       if (PlanPhotoRewrite(kind, src, pBlock, plan) != RewriteRefusal::kNone) continue;
+      // A plan that does not read back is refused before the write; the check must
+      // agree with a reading of the whole new file.
+      const bool bReadsBack = PlanReadsBack(kind, src, pBlock, plan);
       const std::vector<uint8_t> out = plan.Apply(old);
       if (out.size() != plan.Size()) __builtin_trap();
       CMemorySource back(out.data(), out.size());
       PhotoKind found;
       std::vector<uint8_t> block;
       const int r = ReadPhotoExif(back, found, block);
-      if (found != kind || (pBlock ? (r != 0 || block != kBlock) : r == 0)) __builtin_trap();
+      const bool bGood = found == kind && (pBlock ? (r == 0 && block == kBlock) : r != 0);
+      if (bGood != bReadsBack) __builtin_trap();
     }
 }
 
