@@ -1,7 +1,7 @@
 // The tag-write job of the command line: -w TagID Data "Target Path" [-b]
-// Changes or adds one text tag of the 0th IFD of a JPEG file and rewrites the file,
-// optionally after copying it to a backup name. It prints nothing when it wrote the
-// file; otherwise one line on standard error says why not.
+// Changes or adds one text tag (of the 0th IFD, or an Exif 3.0 text of the Exif IFD) of a
+// JPEG file and rewrites the file, optionally after copying it to a backup name. It
+// prints nothing when it wrote the file; otherwise one line on standard error says why not.
 #include <cerrno>
 
 #include "platform/backup.h"
@@ -12,6 +12,7 @@
 #include "platform/job_failure.h"
 #include "platform/paths.h"
 #include "platform/write_error.h"
+#include "platform/settings_keys.h"
 
 namespace {
 
@@ -37,6 +38,13 @@ bool ParseTagId(const std::string& strText, uint16_t& wTag) {
   }
   wTag = static_cast<uint16_t>(v);
   return true;
+}
+
+// The type of the tag's entry in that IFD, 0 when there is none.
+uint16_t StoredType(const CMyExif& exif, int nIfd, uint16_t wTag) {
+  for (int k = 0; k < exif.GetEntryCount(nIfd); ++k)
+    if (exif.GetEntry(nIfd, k).wTag == wTag) return exif.GetEntry(nIfd, k).wType;
+  return 0;
 }
 
 }  // namespace
@@ -76,14 +84,17 @@ bool RunTagWriteJob(const std::vector<std::string>& args) {
   }
 
   // Data is what the editor's edit box would hold: the same edit rule makes the entry.
+  const int nIfd = CommandLineTagIfd(wTag);
   EditorResult text;
   text.strText = args[3];
+  text.wStoredType = StoredType(exif, nIfd, wTag);
+  text.bNewTextsUtf8 = GetSettingInt(setting::kUtf8Texts) != 0;
   EditedValue value;
-  if (ConvertEditorValue(kIfd0, wTag, text, value) != kConvertOk) {
+  if (ConvertEditorValue(nIfd, wTag, text, value) != kConvertOk) {
     PrintJobFailure(JobFailure::kBadValue, args[3]);
     return false;
   }
-  if (!exif.SetTagValue(kIfd0, value.info, true, value.data.empty() ? nullptr : value.data.data())) {
+  if (!exif.SetTagValue(nIfd, value.info, true, value.data.empty() ? nullptr : value.data.data())) {
     PrintJobFailure(JobFailure::kCannotWrite, strTarget, DescribeWriteError(strTarget, EFBIG));
     return false;
   }

@@ -5,6 +5,7 @@
 
 #include "platform/backup.h"
 #include "platform/safe_write.h"
+#include "platform/settings_keys.h"
 
 CPhotoDocument::CPhotoDocument() : m_exif(m_ownExif) {}
 CPhotoDocument::CPhotoDocument(CMyExif& exif) : m_exif(exif) {}
@@ -117,8 +118,12 @@ CDocResult CPhotoDocument::Edit(int nIfd, int nEntry, const EditorResult& in) {
   if (!IsOpen()) return {DocStatus::kNothingOpen, 0};
   if (nIfd < 0 || nIfd >= kIfdCount || nEntry < 0 || nEntry >= m_exif.GetEntryCount(nIfd))
     return {DocStatus::kRefused, 0};
+  // A text replacing a UTF-8 entry stays UTF-8; new texts follow the setting.
+  EditorResult text = in;
+  text.wStoredType = m_exif.GetEntry(nIfd, nEntry).wType;
+  text.bNewTextsUtf8 = GetSettingInt(setting::kUtf8Texts) != 0;
   EditedValue value;
-  switch (ConvertEditorValue(nIfd, m_exif.GetEntry(nIfd, nEntry).wTag, in, value)) {
+  switch (ConvertEditorValue(nIfd, m_exif.GetEntry(nIfd, nEntry).wTag, text, value)) {
     case kConvertOk: break;
     case kConvertBadNumber: return {DocStatus::kBadNumber, 0};
     default: return {DocStatus::kNotEditable, 0};

@@ -56,8 +56,21 @@ bool SetupText(RenderCtx& ctx, EditorSetup& setup) {
   return true;
 }
 
+bool TextAsUtf8(const EditorResult& in) {
+  return in.wStoredType == kTypeUtf8 || (in.bNewTextsUtf8 && !IsPlainAscii(in.strText));
+}
+
+// The code page and a NUL in an ASCII entry, or UTF-8 and a NUL in an entry of the
+// UTF-8 type.
 ConvertResult ConvertAsciiText(uint16_t wTag, const EditorResult& in, EditedValue& out) {
-  out = AsciiValue(wTag, in.strText);
+  if (!TextAsUtf8(in)) {
+    out = AsciiValue(wTag, in.strText);
+    return kConvertOk;
+  }
+  std::vector<uint8_t> b(in.strText.begin(), in.strText.end());
+  b.push_back(0);
+  const uint32_t n = static_cast<uint32_t>(b.size());
+  PackEditedValue(wTag, kTypeUtf8, n, std::move(b), out);
   return kConvertOk;
 }
 
@@ -110,6 +123,8 @@ bool IsCommandLineTag(uint16_t wTag) {
   const EditRow* r = FindEditRow(kIfd0, wTag);
   return r && r->bCommandLine;
 }
+
+int CommandLineTagIfd(uint16_t wTag) { return FindIn(ExifIfdEditRows(), wTag) ? kIfdExif : kIfd0; }
 
 EditorSetup SetupEditor(CMyExif& exif, int nIfd, int nEntry, bool* pbDateError) {
   if (pbDateError) *pbDateError = false;

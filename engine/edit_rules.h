@@ -34,10 +34,13 @@ struct EditorSetup {
   time_t tDate = 0;                // pickers: the moment shown
 };
 
-// The 0th-IFD text tags that the command line's tag write (-w) may change or add:
-// ImageDescription, Make, Model, Software, Artist and the five Windows XP texts. Their
-// text goes through ConvertEditorValue as the edit box's text.
+// The text tags that the command line's tag write (-w) may change or add:
+// ImageDescription, Make, Model, Software, Artist and the five Windows XP texts of the
+// 0th IFD, and the Exif 3.0 texts of the Exif IFD (0xA436 to 0xA43C). Their text goes
+// through ConvertEditorValue as the edit box's text.
 bool IsCommandLineTag(uint16_t wTag);
+// The IFD such a tag belongs in.
+int CommandLineTagIfd(uint16_t wTag);
 
 // Reads a text as a decimal integer: leading white space, an optional sign, the digits
 // up to the first non-digit; no digits give 0. Saturates instead of overflowing.
@@ -61,7 +64,17 @@ struct EditorResult {
   int nChoice = 0;      // drop-down item
   time_t tDate = 0;     // date picker (its date is used)
   time_t tTime = 0;     // time picker (its time of day is used)
+  // Text tags: the type of the entry the text replaces (0 when it adds one), and whether
+  // new texts beyond ASCII go out as UTF-8 (the setting Main/Utf8Text). An entry of
+  // the UTF-8 type stays UTF-8; see TextAsUtf8.
+  uint16_t wStoredType = 0;
+  bool bNewTextsUtf8 = false;
 };
+
+// Whether a text tag's text is written as an Exif UTF-8 entry (type 129): always when
+// it replaces one, and for a text beyond ASCII when new texts go out as UTF-8.
+// Otherwise it is code-page bytes in an ASCII entry.
+bool TextAsUtf8(const EditorResult& in);
 
 // The entry and bytes for SetTagValue. For values of four bytes or fewer the bytes
 // stand left-justified in info.dwValue and data is empty; longer values are in data.
@@ -95,7 +108,7 @@ struct EditRow {
   std::span<const char* const> items;  // drop-down choices
   EditSetupFn setup;
   EditConvertFn convert;
-  bool bCommandLine = false;  // a 0th-IFD text the command line's -w may write
+  bool bCommandLine = false;  // a text the command line's -w may write (0th or Exif IFD)
 };
 
 std::span<const EditRow> MainIfdEditRows();  // 0th and 1st IFD tags

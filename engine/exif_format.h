@@ -22,6 +22,7 @@ enum ExifType : uint16_t {
   kTypeSRational = 10,
   kTypeFloat = 11,
   kTypeDouble = 12,
+  kTypeUtf8 = 129,  // Exif 3.0: UTF-8 text ending in a NUL, laid out as ASCII
 };
 
 // IFD indices used everywhere.
@@ -46,11 +47,11 @@ constexpr uint32_t KnownUnitSize(uint16_t wType) {
   }
 }
 
-// Byte size of one value of every TIFF type, including SBYTE, SSHORT, FLOAT and DOUBLE;
-// 0 for an unknown type code.
+// Byte size of one value of every TIFF type, including SBYTE, SSHORT, FLOAT and DOUBLE,
+// and of the Exif UTF-8 type; 0 for an unknown type code.
 constexpr uint32_t UnitSize(uint16_t wType) {
   switch (wType) {
-    case kTypeSByte: return 1;
+    case kTypeSByte: case kTypeUtf8: return 1;
     case kTypeSShort: return 2;
     case kTypeFloat: return 4;
     case kTypeDouble: return 8;

@@ -16,12 +16,12 @@ void TrimGpsText(std::string& s) { s = std::string(Trim(s, Blanks::kCSpaceOrIdeo
 void SetGenericValue(RenderCtx& ctx) {
   const EXIFINFO& e = ctx.e;
   const bool bOffset = e.dwCount > 4 || e.wType == kTypeRational || e.wType == kTypeSRational;
-  if (!bOffset && (e.wType == kTypeAscii || e.wType == kTypeUndefined)) {
+  if (!bOffset && (e.wType == kTypeAscii || e.wType == kTypeUndefined || e.wType == kTypeUtf8)) {
     char b[4];
     std::memcpy(b, &e.dwValue, 4);
     size_t n = 0;
     while (n < e.dwCount && n < 4 && b[n] != 0) ++n;
-    ctx.value = FromCodePage(std::string_view(b, n));
+    ctx.value = ctx.DecodeText(std::string_view(b, n));
   }
   if (e.wType == kTypeShort && e.dwCount == 1) ctx.value = FormatInt(ctx.ShortValue());
   if ((e.wType == kTypeLong || e.wType == kTypeSLong) && e.dwCount == 1)

@@ -7,13 +7,32 @@
 
 #include "platform/codepage.h"
 #include "platform/str_trim.h"
+#include "platform/utf8.h"
+
+std::string StoredUtf8Text(std::string_view s) {
+  if (IsValidUtf8(s)) return std::string(s);
+  std::string out;
+  for (size_t i = 0; i < s.size();) {
+    const CUtf8Char ch = DecodeUtf8At(s, i);
+    if (ch.bValid)
+      out.append(s.substr(i, ch.nLen));
+    else
+      out += "\xEF\xBF\xBD";
+    i += ch.nLen;
+  }
+  return out;
+}
+
+std::string RenderCtx::DecodeText(std::string_view bytes) const {
+  return e.wType == kTypeUtf8 ? StoredUtf8Text(bytes) : FromCodePage(bytes);
+}
 
 std::string RenderCtx::TextAt(uint64_t off, uint64_t nLen) const {
   const uint8_t* p = rd.Bytes(off, nLen);
   if (!p) return std::string();
   const void* pNul = std::memchr(p, 0, static_cast<size_t>(nLen));
   size_t n = pNul ? static_cast<size_t>(static_cast<const uint8_t*>(pNul) - p) : static_cast<size_t>(nLen);
-  return FromCodePage(std::string_view(reinterpret_cast<const char*>(p), n));
+  return DecodeText(std::string_view(reinterpret_cast<const char*>(p), n));
 }
 
 std::string RenderCtx::TextValue() const {
@@ -149,7 +168,7 @@ void RuleRightsHolder(RenderCtx& ctx, const RuleArgs& a) {
     ctx.value.clear();
     return;
   }
-  auto decode = [](const uint8_t* q, size_t n) { return FromCodePage(std::string_view(reinterpret_cast<const char*>(q), n)); };
+  auto decode = [&ctx](const uint8_t* q, size_t n) { return ctx.DecodeText(std::string_view(reinterpret_cast<const char*>(q), n)); };
   const void* pNul = std::memchr(p, 0, nCount);
   size_t nFirst = pNul ? static_cast<const uint8_t*>(pNul) - p : nCount;
   std::string strPhotographer = decode(p, nFirst);
@@ -179,7 +198,7 @@ void RuleFixedText(RenderCtx& ctx, const RuleArgs& a) { ctx.value = a.pszFormat;
 void RuleUnlisted(RenderCtx& ctx) {
   ctx.name = "不明";
   const EXIFINFO& e = ctx.e;
-  if ((e.wType == kTypeAscii || e.wType == kTypeUndefined) && e.dwCount > 4) {
+  if ((e.wType == kTypeAscii || e.wType == kTypeUndefined || e.wType == kTypeUtf8) && e.dwCount > 4) {
     ctx.value = ctx.TextAt(ctx.dwOffset, e.dwCount);
   } else if (e.wType == kTypeRational || e.wType == kTypeSRational) {
     uint32_t n, d;

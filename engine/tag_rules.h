@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/byte_reader.h"
 #include "engine/exif.h"
@@ -35,8 +36,11 @@ struct RenderCtx {
   bool Rational(uint64_t off, uint32_t& n, uint32_t& d) const { return rd.U32(off, n) && rd.U32(off + 4, d); }
   bool SRational(uint64_t off, int32_t& n, int32_t& d) const { return rd.S32(off, n) && rd.S32(off + 4, d); }
   // Byte text of at most nLen bytes at off, up to the first NUL, decoded from the code
-  // page; "" when the bytes do not lie inside the block.
+  // page (kept as UTF-8 for an entry of the UTF-8 type); "" when the bytes do not lie
+  // inside the block.
   std::string TextAt(uint64_t off, uint64_t nLen) const;
+  // Stored text bytes as UTF-8: the entry's own UTF-8, or decoded from the code page.
+  std::string DecodeText(std::string_view bytes) const;
   // The text rule: inline text when count <= 4, else the count bytes at the offset.
   std::string TextValue() const;
 };
@@ -96,6 +100,9 @@ void RuleUnlisted(RenderCtx& ctx);
 std::string FormatDecimal2(double v);
 // n / d (d != 0) as FormatDecimal2 prints it, from the unsigned values.
 std::string FormatUnsignedFraction(uint32_t n, uint32_t d);
+
+// Stored UTF-8 bytes as text: malformed sequences become U+FFFD.
+std::string StoredUtf8Text(std::string_view s);
 
 // Looks up nValue in the table; pszOther (or "") when absent.
 const char* EnumLookup(std::span<const EnumText> table, int nValue, const char* pszOther);

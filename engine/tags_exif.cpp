@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "engine/edit_rules.h"
+#include "engine/exif_date.h"
 #include "engine/tag_rules.h"
 #include "platform/codepage.h"
 
@@ -420,6 +421,19 @@ constexpr TagRow kRows[] = {
 // ---- edit rules (the inverse of the rows above) ----
 
 // The comment's text as the rule above decodes it, whatever its character code.
+// A time-zone offset "+09:00" (blanks around it allowed) as ASCII and a NUL; anything
+// else is no offset and nothing is written.
+ConvertResult ConvertOffsetTime(uint16_t wTag, const EditorResult& in, EditedValue& out) {
+  const size_t nFirst = in.strText.find_first_not_of(' ');
+  const std::string_view text = nFirst == std::string::npos
+                                    ? std::string_view()
+                                    : std::string_view(in.strText).substr(nFirst, in.strText.find_last_not_of(' ') + 1 - nFirst);
+  std::string strOffset;
+  if (!ParseTimeZoneOffset(text, strOffset)) return kConvertBadNumber;
+  out = AsciiValue(wTag, strOffset);
+  return kConvertOk;
+}
+
 bool SetupUserComment(RenderCtx& ctx, EditorSetup& setup) {
   RuleCharCode(ctx, {});
   setup.strText = ctx.value;
@@ -440,8 +454,19 @@ ConvertResult ConvertUserComment(uint16_t wTag, const EditorResult& in, EditedVa
 constexpr EditRow kEditRows[] = {
     {0x9003, kEditorDate, {}, SetupDateTime, ConvertDateTime},        // DateTimeOriginal
     {0x9004, kEditorDate, {}, SetupDateTime, ConvertDateTime},        // DateTimeDigitized
+    {0x9010, kEditorText, {}, SetupText, ConvertOffsetTime},          // OffsetTime
+    {0x9011, kEditorText, {}, SetupText, ConvertOffsetTime},          // OffsetTimeOriginal
+    {0x9012, kEditorText, {}, SetupText, ConvertOffsetTime},          // OffsetTimeDigitized
     {0x9286, kEditorText, {}, SetupUserComment, ConvertUserComment},  // UserComment
     {0xA210, kEditorChoice, kResolutionUnitItems, SetupResolutionUnit, ConvertResolutionUnit},  // FocalPlaneResolutionUnit
+    // The Exif 3.0 texts, written like the Artist (and by -w).
+    {0xA436, kEditorText, {}, SetupText, ConvertAsciiText, true},  // ImageTitle
+    {0xA437, kEditorText, {}, SetupText, ConvertAsciiText, true},  // Photographer
+    {0xA438, kEditorText, {}, SetupText, ConvertAsciiText, true},  // ImageEditor
+    {0xA439, kEditorText, {}, SetupText, ConvertAsciiText, true},  // CameraFirmware
+    {0xA43A, kEditorText, {}, SetupText, ConvertAsciiText, true},  // RAWDevelopingSoftware
+    {0xA43B, kEditorText, {}, SetupText, ConvertAsciiText, true},  // ImageEditingSoftware
+    {0xA43C, kEditorText, {}, SetupText, ConvertAsciiText, true},  // MetadataEditingSoftware
 };
 
 }  // namespace

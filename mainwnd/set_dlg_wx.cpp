@@ -5,9 +5,12 @@
 #include <wx/sizer.h>
 
 #include "gui/escape_close_wx.h"
+#include "gui/tool_tip_switch_wx.h"
 #include "gui/ui_font_wx.h"
 #include "gui/ui_shared_wx.h"
 #include "gui/wx_text_wx.h"
+#include "platform/settings.h"
+#include "platform/settings_keys.h"
 
 CSetDlg::CSetDlg(wxWindow* pParent) : wxDialog(pParent, wxID_ANY, Wx("詳細設定")) {
   SetFont(MakeUiFont(9, kFacePGothic));
@@ -20,6 +23,11 @@ CSetDlg::CSetDlg(wxWindow* pParent) : wxDialog(pParent, wxID_ANY, Wx("詳細設�
   m_pToolTip = new wxCheckBox(this, kIdShowToolTip, Wx("ツールヒントを表示する(&H)"));
   m_pGesture->SetValue(m_bUseGesture);
   m_pToolTip->SetValue(m_bShowToolTip);
+  m_bUtf8Texts = GetSettingInt(setting::kUtf8Texts) != 0;
+  m_pUtf8 = new wxCheckBox(this, kIdUtf8Texts, Wx("日本語などの文字列を UTF-8 で書き込む(&U)"));
+  m_pUtf8->SetValue(m_bUtf8Texts);
+  m_pUtf8->SetToolTip(Wx("オンにすると、ASCII 以外の文字を含む新しい文字列を Exif 3.0 の UTF-8 形式で書き込みます。"
+                         "オフ (既定) では従来どおりコードページの文字列で書き込みます"));
   auto* pOk = new wxButton(this, wxID_OK, Wx("&OK"));
   auto* pCancel = new wxButton(this, wxID_CANCEL, Wx("キャンセル"));
   pOk->SetDefault();
@@ -33,6 +41,7 @@ CSetDlg::CSetDlg(wxWindow* pParent) : wxDialog(pParent, wxID_ANY, Wx("詳細設�
   auto* pTop = new wxBoxSizer(wxVERTICAL);
   pTop->Add(m_pGesture, 0, wxLEFT | wxRIGHT | wxTOP, nGap);
   pTop->Add(m_pToolTip, 0, wxLEFT | wxRIGHT | wxTOP, nGap);
+  pTop->Add(m_pUtf8, 0, wxLEFT | wxRIGHT | wxTOP, nGap);
   pTop->AddStretchSpacer();
   pTop->Add(pButtons, 0, wxEXPAND | wxALL, nGap);
   SetSizer(pTop);
@@ -40,6 +49,7 @@ CSetDlg::CSetDlg(wxWindow* pParent) : wxDialog(pParent, wxID_ANY, Wx("詳細設�
   sz.IncTo(pTop->GetMinSize());
   SetClientSize(sz);
   CloseOnEscape(*this);
+  ApplyToolTipSwitch(*this, sw.m_bToolTips);
   CentreOnParent();
 }
 
@@ -49,5 +59,8 @@ void CSetDlg::OnOk(wxCommandEvent&) {
   CUiSwitches& sw = UiSwitches();
   sw.m_bGestures = m_bUseGesture;
   sw.m_bToolTips = m_bShowToolTip;
+  const bool bUtf8 = m_pUtf8->GetValue();
+  if (bUtf8 != m_bUtf8Texts) WriteProfileInt(setting::kUtf8Texts.pszSection, setting::kUtf8Texts.pszKey, bUtf8 ? 1 : 0);
+  m_bUtf8Texts = bUtf8;
   EndModal(wxID_OK);
 }

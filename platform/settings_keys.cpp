@@ -15,7 +15,7 @@ constexpr const CSettingKey* kAll[] = {
     &kListPlacement, &kListCount,  &kListItem,      &kBatShot,      &kBatChanged,   &kBatDigitized,
     &kBatSubFolder, &kBatAddMissing, &kBatFolder,
     &kGeoTrack,    &kGeoFolder,    &kGeoSubFolder,  &kGeoOverwrite, &kGeoZone,      &kGeoClock,
-    &kGeoMaxGap,
+    &kGeoMaxGap,   &kUtf8Texts,
 };
 
 }  // namespace

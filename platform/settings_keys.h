@@ -24,6 +24,10 @@ inline constexpr CSettingKey kToolTips{"Main", "ch_tip", SettingKind::kInt, 1};
 inline constexpr CSettingKey kGestures{"Main", "ch_ges", SettingKind::kInt, 1};
 inline constexpr CSettingKey kFileListOpen{"Main", "ListDlg", SettingKind::kInt, 0};
 inline constexpr CSettingKey kCodePage{"Main", "CodePage", SettingKind::kString, 0, "CP932"};
+// 1: texts with characters beyond ASCII are written as Exif UTF-8 entries (type 129)
+// instead of code-page bytes in an ASCII entry. Off: the Japanese systems of today read
+// only the latter.
+inline constexpr CSettingKey kUtf8Texts{"Main", "Utf8Text", SettingKind::kInt, 0};
 inline constexpr CSettingKey kMapUrl{"Main", "MapUrl", SettingKind::kString, 0, "https://www.google.com"};
 inline constexpr CSettingKey kUpdateUrl{"Main", "UpdateUrl", SettingKind::kString, 0, "https://www.tagmira.example"};
 inline constexpr CSettingKey kWebUrl{"Main", "WebUrl", SettingKind::kString, 0, "https://www.tagmira.example"};

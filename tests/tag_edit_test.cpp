@@ -101,6 +101,13 @@ TEST(TagEditTest, ConvertsEveryKindOfEditor) {
        B(std::string("1950:07:08 01:02:03\0", 20))},
       {"DateTimeDigitized", 0x9004, dateIn, kConvertOk, kTypeAscii, 20, false,
        B(std::string("2012:05:01 12:34:56\0", 20))},
+      {"offset +09:00", 0x9011, {"+09:00"}, kConvertOk, kTypeAscii, 7, false, B(std::string("+09:00\0", 7))},
+      {"offset with blanks", 0x9010, {" -05:30 "}, kConvertOk, kTypeAscii, 7, false, B(std::string("-05:30\0", 7))},
+      {"offset -00:00 is +00:00", 0x9012, {"-00:00"}, kConvertOk, kTypeAscii, 7, false, B(std::string("+00:00\0", 7))},
+      {"offset without sign", 0x9011, {"09:00"}, kConvertBadNumber},
+      {"offset beyond 14 hours", 0x9011, {"+15:00"}, kConvertBadNumber},
+      {"offset text", 0x9011, {"JST"}, kConvertBadNumber},
+      {"Exif 3.0 photographer", 0xA437, {"Taro"}, kConvertOk, kTypeAscii, 5, false, B(std::string("Taro\0", 5))},
       {"altitude ref is not editable", 0x0005, {"0"}, kConvertNotEditable},
   };
   for (const ConvertCase& c : cases) {
@@ -288,6 +295,7 @@ TEST(TagEditTest, StoredValueEditorAndConversionRoundTrip) {
   const std::vector<EditorResult> altitudeValues = {text("35"), text("35.5"), text("120.456"), text(".5"),
                                                     text("0")};
   const std::vector<EditorResult> commentValues = {text("hello"), text(""), text("日本")};
+  const std::vector<EditorResult> offsetValues = {text("+09:00"), text("-05:30"), text("+00:00")};
   struct Table {
     int nIfd;
     std::span<const EditRow> rows;
@@ -305,6 +313,7 @@ TEST(TagEditTest, StoredValueEditorAndConversionRoundTrip) {
       else if (row.wTag == 0x0002 || row.wTag == 0x0004) values = &degreeValues;
       else if (row.wTag == 0x0006) values = &altitudeValues;
       else if (row.wTag == 0x9286) values = &commentValues;
+      else if (row.wTag >= 0x9010 && row.wTag <= 0x9012) values = &offsetValues;
       else values = &asciiValues;
       for (const EditorResult& in : *values) {
         SCOPED_TRACE(in.strText + " / " + std::to_string(in.nChoice));
@@ -330,7 +339,7 @@ TEST(TagEditTest, StoredValueEditorAndConversionRoundTrip) {
       }
     }
   }
-  EXPECT_EQ(nRows, 23);
+  EXPECT_EQ(nRows, 33);  // 23 and the three offsets and seven Exif 3.0 texts
 }
 
 TEST(TagEditTest, Decimals) {

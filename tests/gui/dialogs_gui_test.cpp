@@ -296,6 +296,33 @@ TEST_F(DialogsTest, SettingsDialogSwitches) {
   EXPECT_EQ(GetProfileInt("Main", "ch_tip", -1), 0);
 }
 
+// The UTF-8 switch is off by default and written to the settings file on OK only.
+TEST_F(DialogsTest, SettingsDialogUtf8Switch) {
+  Start();
+  for (int nButton : {wxID_CANCEL, wxID_OK}) {
+    RunModal([&] { Command(kCmdSettings); },
+             [&](wxDialog& dlg) {
+               auto* pUtf8 = dynamic_cast<wxCheckBox*>(dlg.FindWindow(kIdUtf8Texts));
+               ASSERT_TRUE(pUtf8);
+               EXPECT_FALSE(pUtf8->GetValue());
+               pUtf8->SetValue(true);
+               wxCommandEvent click(wxEVT_BUTTON, nButton);
+               click.SetEventObject(dlg.FindWindow(nButton));
+               dlg.FindWindow(nButton)->GetEventHandler()->ProcessEvent(click);
+             });
+    EXPECT_EQ(GetProfileInt("Main", "Utf8Text", -1), nButton == wxID_OK ? 1 : -1);
+  }
+  RunModal([&] { Command(kCmdSettings); },
+           [&](wxDialog& dlg) {
+             EXPECT_TRUE(dynamic_cast<wxCheckBox*>(dlg.FindWindow(kIdUtf8Texts))->GetValue());
+             dynamic_cast<wxCheckBox*>(dlg.FindWindow(kIdUtf8Texts))->SetValue(false);
+             wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+             click.SetEventObject(dlg.FindWindow(wxID_OK));
+             dlg.FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(click);
+           });
+  EXPECT_EQ(GetProfileInt("Main", "Utf8Text", -1), 0);
+}
+
 // The about box's texts, link and update check (against a server of our own).
 TEST_F(DialogsTest, AboutBoxAndItsUpdateCheck) {
   for (const char* v : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) unsetenv(v);
