@@ -43,7 +43,9 @@ std::vector<std::string> MakeFixtures(const CTempDir& dir) {
   const std::string jpg = dir.File("src.jpg");
   fs::copy_file(std::string(TAGMIRA_SOURCE_DIR) + "/res/sample.jpg", jpg);
   const bool bExiftool = Have("exiftool");
-  if (bExiftool) EXPECT_EQ(RunQuiet("exiftool -q -overwrite_original -gps:all= " + jpg), 0);
+  if (bExiftool) {
+    EXPECT_EQ(RunQuiet("exiftool -q -overwrite_original -gps:all= " + jpg), 0);
+  }
   const std::string addExif = " && exiftool -q -overwrite_original -tagsfromfile " + jpg + " -exif:all ";
   const CMaker makers[] = {
       {"heif-enc", "a.heic", "heif-enc -q 20 -t 64 " + jpg + " -o {out}", false},
@@ -191,8 +193,9 @@ TEST(ContainerWrite, PeersReadEveryChangeAndNothingElseChanges) {
     EXPECT_FALSE(pixels[c.original].empty()) << what;
     EXPECT_EQ(Pixels(c.copy), pixels[c.original]) << what << ": the picture changed";
     const std::string ext = fs::path(c.copy).extension().string();
-    if ((ext == ".heic" || ext == ".avif" || ext == ".HEIC" || ext == ".heif") && Have("heif-info"))
+    if ((ext == ".heic" || ext == ".avif" || ext == ".HEIC" || ext == ".heif") && Have("heif-info")) {
       EXPECT_EQ(RunQuiet("heif-info " + Quote(c.copy)), 0) << what << ": heif-info cannot read it";
+    }
     if (c.change->bDeletesExif) {
       for (const auto& [key, value] : after.values)
         EXPECT_NE(key.rfind("IFD0:", 0), 0u) << what << ": " << key << " is left";
@@ -201,7 +204,9 @@ TEST(ContainerWrite, PeersReadEveryChangeAndNothingElseChanges) {
     }
     for (const auto& [key, value] : c.change->expect) {
       ASSERT_TRUE(after.values.count(key)) << what << ": no " << key;
-      if (value != "*") EXPECT_EQ(after.values.at(key), value) << what << " " << key;
+      if (value != "*") {
+        EXPECT_EQ(after.values.at(key), value) << what << " " << key;
+      }
     }
     for (const auto& [key, value] : before.values) {
       if (c.change->expect.count(key)) continue;
@@ -211,7 +216,9 @@ TEST(ContainerWrite, PeersReadEveryChangeAndNothingElseChanges) {
       if (!c.change->expect.count(key) && !before.values.count(key) && key.rfind("GPS:", 0) != 0)
         ADD_FAILURE() << what << ": new " << key << " = " << value;
     const std::string backup = c.copy + ".bak";
-    if (c.change->bBackup) EXPECT_EQ(ReadBytes(backup), ReadBytes(c.original)) << what;
+    if (c.change->bBackup) {
+      EXPECT_EQ(ReadBytes(backup), ReadBytes(c.original)) << what;
+    }
   }
 }
 

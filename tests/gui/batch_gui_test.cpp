@@ -331,7 +331,9 @@ TEST_F(BatchCommandTest, RunOverTheShownPhotoReloadsItWithoutUnsavedChanges) {
     m_pDlg->OpenImageFile(strPhoto);
     PumpEvents(50);
     ASSERT_EQ(shownShot(), "2001:01:01 01:01:01");
-    if (bEdited) ASSERT_TRUE(m_pDlg->Document().AddGps().Ok());
+    if (bEdited) {
+      ASSERT_TRUE(m_pDlg->Document().AddGps().Ok());
+    }
     runBatch();
     ASSERT_NE(shotOnDisk(), "2001:01:01 01:01:01");
     EXPECT_EQ(shownShot(), bEdited ? "2001:01:01 01:01:01" : shotOnDisk());

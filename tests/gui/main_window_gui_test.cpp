@@ -344,10 +344,14 @@ TEST_F(MainWindowTest, LoadFailuresGiveTheirMessages) {
                                              std::filesystem::perms::others_read);
   std::filesystem::permissions(m_dir.Path(), std::filesystem::perms::all);
   const bool bRoot = geteuid() == 0;
-  if (bRoot) ASSERT_EQ(seteuid(65534), 0);
+  if (bRoot) {
+    ASSERT_EQ(seteuid(65534), 0);
+  }
   ClearMessages();
   m_pDlg->OpenImageFile(readOnly);
-  if (bRoot) ASSERT_EQ(seteuid(0), 0);
+  if (bRoot) {
+    ASSERT_EQ(seteuid(0), 0);
+  }
   EXPECT_TRUE(Messages().empty()) << Messages()[0].strText;
   EXPECT_GT(m_pDlg->m_pList->GetItemCount(), 0);
   EXPECT_NE(Utf8(m_pDlg->m_pInfoBox->GetValue()).find(readOnly), std::string::npos);
