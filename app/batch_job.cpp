@@ -28,13 +28,6 @@ constexpr CDateOption kDateOptions[] = {
     {"--digitized=", kBatDigitized},
 };
 
-bool StartsWith(const std::string& s, const char* psz, std::string& rest) {
-  const std::string prefix(psz);
-  if (s.compare(0, prefix.size(), prefix) != 0) return false;
-  rest = s.substr(prefix.size());
-  return true;
-}
-
 // "shot,changed,digitized" or some of them: the dates a shift moves.
 bool ParseDateList(const std::string& strArg, const std::string& strValue, bool abChange[kBatValueCount],
                    std::string& strError) {
@@ -54,16 +47,6 @@ bool ParseDateList(const std::string& strArg, const std::string& strValue, bool 
     if (comma == std::string::npos) return true;
     at = comma + 1;
   }
-}
-
-// "0" or "1" after the option name.
-bool ParseSwitch(const std::string& strArg, const std::string& strValue, bool& b, std::string& strError) {
-  if (strValue != "0" && strValue != "1") {
-    strError = "0 か 1 を指定してください: " + strArg;
-    return false;
-  }
-  b = strValue == "1";
-  return true;
 }
 
 // The run's log on standard output, its progress on a terminal.
@@ -98,7 +81,7 @@ bool ParseBatchDateArgs(const std::vector<std::string>& args, CBatOptions& optio
     std::string v;
     bool bKnown = false;
     for (const CDateOption& opt : kDateOptions) {
-      if (!StartsWith(a, opt.pszName, v)) continue;
+      if (!TakeOptionValue(a, opt.pszName, v)) continue;
       if (!IsRealExifDateTime(v)) {
         strError = "日時は \"YYYY:MM:DD HH:MM:SS\" の実在する日時で指定してください: " + a;
         return false;
@@ -108,20 +91,20 @@ bool ParseBatchDateArgs(const std::vector<std::string>& args, CBatOptions& optio
       bKnown = true;
     }
     if (bKnown) continue;
-    if (StartsWith(a, "--add-missing=", v)) {
-      if (!ParseSwitch(a, v, options.m_bAddMissing, strError)) return false;
-    } else if (StartsWith(a, "--sub=", v)) {
-      if (!ParseSwitch(a, v, options.m_bSubFolders, strError)) return false;
-    } else if (StartsWith(a, "--shift=", v)) {
+    if (TakeOptionValue(a, "--add-missing=", v)) {
+      if (!ParseSwitchOption(a, v, options.m_bAddMissing, strError)) return false;
+    } else if (TakeOptionValue(a, "--sub=", v)) {
+      if (!ParseSwitchOption(a, v, options.m_bSubFolders, strError)) return false;
+    } else if (TakeOptionValue(a, "--shift=", v)) {
       if (!ParseDateShift(v, options.m_nShiftSeconds)) {
         strError = "ずらす量は \"[+|-][日数 ]HH:MM:SS\" で指定してください: " + a;
         return false;
       }
       options.m_bShift = true;
-    } else if (StartsWith(a, "--dates=", v)) {
+    } else if (TakeOptionValue(a, "--dates=", v)) {
       if (!ParseDateList(a, v, abShiftDates, strError)) return false;
       bDates = true;
-    } else if (StartsWith(a, "--tz=", v)) {
+    } else if (TakeOptionValue(a, "--tz=", v)) {
       if (!ParseTimeZoneOffset(v, options.m_strTimeZone)) {
         strError = "時差は \"+HH:MM\" か \"-HH:MM\" で指定してください: " + a;
         return false;

@@ -120,3 +120,19 @@ int DispatchCommandLine(const std::vector<std::string>& args, bool bHaveDisplay)
   }
   return kNoJob;
 }
+
+bool TakeOptionValue(const std::string& s, const char* pszName, std::string& strValue) {
+  const size_t n = std::strlen(pszName);
+  if (s.compare(0, n, pszName) != 0) return false;
+  strValue = s.substr(n);
+  return true;
+}
+
+bool ParseSwitchOption(const std::string& strArg, const std::string& strValue, bool& b, std::string& strError) {
+  if (strValue != "0" && strValue != "1") {
+    strError = "0 か 1 を指定してください: " + strArg;
+    return false;
+  }
+  b = strValue == "1";
+  return true;
+}

@@ -29,6 +29,12 @@ bool RunGeotagJob(const std::vector<std::string>& args);
 struct CBatOptions;
 bool ParseBatchDateArgs(const std::vector<std::string>& args, CBatOptions& options, std::string& strError);
 
+// Option arguments of the folder jobs: "--name=value" gives the value when s starts with
+// pszName (which ends with its "="); "0" or "1" as a switch, else a one-line reason
+// naming strArg.
+bool TakeOptionValue(const std::string& s, const char* pszName, std::string& strValue);
+bool ParseSwitchOption(const std::string& strArg, const std::string& strValue, bool& b, std::string& strError);
+
 // The option list, as the help dialog shows it: pairs of caption and syntax (a long
 // syntax goes on over lines of its own, indented as the printed list shows them).
 struct CmdHelpLine {

@@ -17,13 +17,6 @@ namespace {
 
 constexpr size_t kGeoPhotosInFlight = 8;
 
-bool TakeOption(const std::string& s, const char* pszName, std::string& rest) {
-  const std::string prefix(pszName);
-  if (s.compare(0, prefix.size(), prefix) != 0) return false;
-  rest = s.substr(prefix.size());
-  return true;
-}
-
 class CStdoutGeoView : public CGeoView {
  public:
   void OnLogLine(const std::string& strLine) override {
@@ -47,19 +40,19 @@ bool ParseGeotagArgs(const std::vector<std::string>& args, std::string& strTrack
   for (size_t i = 4; i < args.size(); ++i) {
     const std::string& a = args[i];
     std::string v;
-    if (TakeOption(a, "--tz=", v)) {
+    if (TakeOptionValue(a, "--tz=", v)) {
       int n;
       if (!ParseZoneOffset(v, n)) {
         strError = "時差は \"+HH:MM\" か \"-HH:MM\" で指定してください: " + a;
         return false;
       }
       options.m_clock.nZoneMinutes = n;
-    } else if (TakeOption(a, "--offset=", v)) {
+    } else if (TakeOptionValue(a, "--offset=", v)) {
       if (!ParseClockOffset(v, options.m_clock.dOffsetSeconds)) {
         strError = "時計のずれは \"+HH:MM:SS\" か \"-HH:MM:SS\" で指定してください: " + a;
         return false;
       }
-    } else if (TakeOption(a, "--max-gap=", v)) {
+    } else if (TakeOptionValue(a, "--max-gap=", v)) {
       char* end = nullptr;
       const long n = v.empty() ? -1 : std::strtol(v.c_str(), &end, 10);
       if (n < 0 || *end != '\0' || n > 86400 * 366) {
@@ -67,12 +60,10 @@ bool ParseGeotagArgs(const std::vector<std::string>& args, std::string& strTrack
         return false;
       }
       options.m_dMaxGap = static_cast<double>(n);
-    } else if (TakeOption(a, "--sub=", v) || TakeOption(a, "--overwrite=", v)) {
-      if (v != "0" && v != "1") {
-        strError = "0 か 1 を指定してください: " + a;
-        return false;
-      }
-      (a[2] == 's' ? options.m_bSubFolders : options.m_bOverwrite) = v == "1";
+    } else if (TakeOptionValue(a, "--sub=", v)) {
+      if (!ParseSwitchOption(a, v, options.m_bSubFolders, strError)) return false;
+    } else if (TakeOptionValue(a, "--overwrite=", v)) {
+      if (!ParseSwitchOption(a, v, options.m_bOverwrite, strError)) return false;
     } else {
       strError = "不明なオプションです: " + a;
       return false;

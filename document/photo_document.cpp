@@ -173,6 +173,11 @@ CDocResult CPhotoDocument::Save(bool bBackup, std::string* pBackupPath) {
   if (pBackupPath) *pBackupPath = strBackup;
   if (!m_exif.SaveFile(file)) return {DocStatus::kWriteFailed, errno};
   file.Close();
+  return FinishSave();
+}
+
+// After a write: the file's new status, the changes saved, the observers told.
+CDocResult CPhotoDocument::FinishSave() {
   CDocResult result;
   result.bAttributesRefused = TakeRefusedAttributeCount() > 0;
   unsigned nChanges = kDocFile;
@@ -199,14 +204,7 @@ CDocResult CPhotoDocument::SaveAs(const std::string& strTarget) {
     if (CDocResult r = TakeChangesOnDisk(source); !r.Ok()) return r;
   }
   if (!m_exif.SaveFile(strTarget)) return {DocStatus::kWriteFailed, errno};
-  CDocResult result;
-  result.bAttributesRefused = TakeRefusedAttributeCount() > 0;
-  unsigned nChanges = kDocFile;
-  TakeFileStatus();
-  m_bReadOnly = false;
-  SetModified(false, nChanges);
-  Notify(nChanges);
-  return result;
+  return FinishSave();
 }
 
 bool CPhotoDocument::MayReplace(const std::function<DocAnswer()>& askUnsaved,

@@ -143,6 +143,7 @@ class CPhotoDocument {
   void ModelChanged();
   // After a write: the status of the file now at the model's path.
   void TakeFileStatus();
+  CDocResult FinishSave();
   // The file's status and Exif bytes as this document read (or wrote) them.
   void MarkAsRead(const CFileStatus& status, const CMyExif& exifAsRead);
   // True when the open file (at the photo's path) is the one marked as read. fresh
