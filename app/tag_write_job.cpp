@@ -78,9 +78,9 @@ bool RunTagWriteJob(const std::vector<std::string>& args) {
     return false;
   }
   switch (exif.LoadFile(&file)) {
-    case 0: break;
-    case 2: PrintJobFailure(JobFailure::kNoExif, strTarget); return false;
-    default: PrintJobFailure(JobFailure::kNotAPhoto, strTarget); return false;
+    case ExifLoad::kLoaded: break;
+    case ExifLoad::kNoExif: PrintJobFailure(JobFailure::kNoExif, strTarget); return false;
+    case ExifLoad::kNotPhoto: PrintJobFailure(JobFailure::kNotAPhoto, strTarget); return false;
   }
 
   // Data is what the editor's edit box would hold: the same edit rule makes the entry.

@@ -65,12 +65,12 @@ bool ProcessBatFile(const CBatOptions& options, const std::string& strPath, cons
     log("ファイルオープンエラー　-　" + strPath);
     return false;
   }
-  const int nLoad = exif.LoadFile(&file);
-  if (nLoad == 1) {
+  const ExifLoad load = exif.LoadFile(&file);
+  if (load == ExifLoad::kNotPhoto) {
     log("JPEGファイルではありません" + strPath);
     return false;
   }
-  if (nLoad == 2) {
+  if (load == ExifLoad::kNoExif) {
     log("Exif情報がありません" + strPath);
     return false;
   }

@@ -47,9 +47,9 @@ bool PlanReadsBack(PhotoKind kind, CByteSource& old, const std::vector<uint8_t>*
   CPlanSource back(plan, old);
   PhotoKind found = PhotoKind::kUnknown;
   std::vector<uint8_t> block;
-  const int r = ReadPhotoExif(back, found, block);
+  const ExifLoad r = ReadPhotoExif(back, found, block);
   if (found != kind) return false;
-  return pBlock ? r == 0 && block == *pBlock : r != 0;
+  return pBlock ? r == ExifLoad::kLoaded && block == *pBlock : r != ExifLoad::kLoaded;
 }
 
 bool RewriteContainerPhoto(const CMyFile& source, const std::vector<uint8_t>* pBlock, const std::string& strTarget) {

@@ -340,10 +340,10 @@ bool ReadHeifItem(CByteSource& src, const CHeifLayout& layout, uint32_t nItemId,
   return true;
 }
 
-int ReadHeifExif(CByteSource& src, const CHeifLayout& layout, std::vector<uint8_t>& block) {
+bool ReadHeifExif(CByteSource& src, const CHeifLayout& layout, std::vector<uint8_t>& block) {
   std::vector<uint8_t> payload;
-  if (layout.nExifId == 0 || !ReadHeifItem(src, layout, layout.nExifId, kMaxTiffBlock, payload)) return 2;
-  if (payload.size() < 4) return 2;
+  if (layout.nExifId == 0 || !ReadHeifItem(src, layout, layout.nExifId, kMaxTiffBlock, payload)) return false;
+  if (payload.size() < 4) return false;
   uint64_t nStart = 4 + uint64_t(LoadBE32(payload.data()));
   auto isTiff = [&](uint64_t at) {
     return at + 4 <= payload.size() && (std::memcmp(&payload[at], "II*\0", 4) == 0 ||
@@ -352,7 +352,7 @@ int ReadHeifExif(CByteSource& src, const CHeifLayout& layout, std::vector<uint8_
   // Some writers leave the offset at 0 before an "Exif\0\0" header.
   if (!isTiff(nStart) && payload.size() >= 10 && std::memcmp(&payload[4], "Exif\0\0", 6) == 0 && isTiff(10))
     nStart = 10;
-  if (nStart >= payload.size()) return 2;
+  if (nStart >= payload.size()) return false;
   block.assign(payload.begin() + static_cast<ptrdiff_t>(nStart), payload.end());
-  return 0;
+  return true;
 }

@@ -129,6 +129,6 @@ HeifParse ParseHeifLayout(CByteSource& src, CHeifLayout& layout);
 bool ReadHeifItem(CByteSource& src, const CHeifLayout& layout, uint32_t nItemId, uint64_t nMaxBytes,
                   std::vector<uint8_t>& out);
 
-// The Exif block (from the TIFF header on) of the Exif item: 0, or 2 when there is no
+// The Exif block (from the TIFF header on) of the Exif item; false when there is no
 // Exif item or its payload is unusable.
-int ReadHeifExif(CByteSource& src, const CHeifLayout& layout, std::vector<uint8_t>& block);
+bool ReadHeifExif(CByteSource& src, const CHeifLayout& layout, std::vector<uint8_t>& block);

@@ -39,16 +39,16 @@ int64_t FindJpegExifSegment(CByteSource& src) {
   return -1;
 }
 
-int ReadJpegExif(CByteSource& src, std::vector<uint8_t>& block) {
+bool ReadJpegExif(CByteSource& src, std::vector<uint8_t>& block) {
   const int64_t seg = FindJpegExifSegment(src);
-  if (seg < 0) return 2;
+  if (seg < 0) return false;
   uint8_t len[2];
-  if (!src.Get(static_cast<uint64_t>(seg) + 2, 2, len)) return 2;
+  if (!src.Get(static_cast<uint64_t>(seg) + 2, 2, len)) return false;
   uint32_t nLen = LoadBE16(len);
-  if (ExifSegmentEnd(static_cast<uint64_t>(seg), nLen, src.Size()) == 0) return 2;
+  if (ExifSegmentEnd(static_cast<uint64_t>(seg), nLen, src.Size()) == 0) return false;
   block.assign(nLen - 8, 0);
-  if (src.Read(static_cast<uint64_t>(seg) + 10, block.size(), block.data()) != block.size()) return 2;
-  return 0;
+  if (src.Read(static_cast<uint64_t>(seg) + 10, block.size(), block.data()) != block.size()) return false;
+  return true;
 }
 
 int64_t CMyExif::FindExifSegment(const CMyFile& file) {

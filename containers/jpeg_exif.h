@@ -11,5 +11,5 @@
 // the Exif segment's 0xFF, or -1 when there is none before the first SOS or DQT.
 int64_t FindJpegExifSegment(CByteSource& src);
 
-// The block of the Exif segment: 0, or 2 when there is no usable segment.
-int ReadJpegExif(CByteSource& src, std::vector<uint8_t>& block);
+// The block of the Exif segment; false when there is no usable segment.
+bool ReadJpegExif(CByteSource& src, std::vector<uint8_t>& block);

@@ -35,12 +35,12 @@ bool Unbrotli(const std::vector<uint8_t>& in, size_t nMax, std::vector<uint8_t>&
 }
 
 // An Exif box's data: the TIFF header offset, then the block.
-int BlockFromExifBox(std::vector<uint8_t>& data, std::vector<uint8_t>& block) {
-  if (data.size() < 4) return 2;
+bool BlockFromExifBox(std::vector<uint8_t>& data, std::vector<uint8_t>& block) {
+  if (data.size() < 4) return false;
   const uint64_t nStart = 4 + uint64_t(LoadBE32(data.data()));
-  if (nStart >= data.size()) return 2;
+  if (nStart >= data.size()) return false;
   block.assign(data.begin() + static_cast<ptrdiff_t>(nStart), data.end());
-  return 0;
+  return true;
 }
 
 }  // namespace
@@ -72,20 +72,20 @@ bool ParseJxlLayout(CByteSource& src, CJxlLayout& layout) {
   return true;
 }
 
-int ReadJxlExif(CByteSource& src, const CJxlLayout& layout, std::vector<uint8_t>& block) {
+bool ReadJxlExif(CByteSource& src, const CJxlLayout& layout, std::vector<uint8_t>& block) {
   std::vector<uint8_t> data;
   if (layout.nExif >= 0) {
     const CBoxSpan& b = layout.boxes[static_cast<size_t>(layout.nExif)];
-    if (b.DataSize() > kMaxTiffBlock + 4 || !src.ReadExact(b.DataOffset(), b.DataSize(), data)) return 2;
+    if (b.DataSize() > kMaxTiffBlock + 4 || !src.ReadExact(b.DataOffset(), b.DataSize(), data)) return false;
     return BlockFromExifBox(data, block);
   }
   if (layout.nBrobExif >= 0) {
     const CBoxSpan& b = layout.boxes[static_cast<size_t>(layout.nBrobExif)];
     std::vector<uint8_t> packed;
     // Brotli packs a block of Exif entries well, but not beyond this.
-    if (b.DataSize() > kMaxTiffBlock || !src.ReadExact(b.DataOffset() + 4, b.DataSize() - 4, packed)) return 2;
-    if (!Unbrotli(packed, kMaxTiffBlock + 4, data)) return 2;
+    if (b.DataSize() > kMaxTiffBlock || !src.ReadExact(b.DataOffset() + 4, b.DataSize() - 4, packed)) return false;
+    if (!Unbrotli(packed, kMaxTiffBlock + 4, data)) return false;
     return BlockFromExifBox(data, block);
   }
-  return 2;
+  return false;
 }

@@ -29,6 +29,6 @@ bool IsJxlStart(const uint8_t* p, size_t n);
 // is no JPEG XL file.
 bool ParseJxlLayout(CByteSource& src, CJxlLayout& layout);
 
-// The Exif block (a plain Exif box first, else a Brotli-compressed one): 0, or 2 when
+// The Exif block (a plain Exif box first, else a Brotli-compressed one); false when
 // there is none or it is unusable.
-int ReadJxlExif(CByteSource& src, const CJxlLayout& layout, std::vector<uint8_t>& block);
+bool ReadJxlExif(CByteSource& src, const CJxlLayout& layout, std::vector<uint8_t>& block);

@@ -25,38 +25,46 @@ PhotoKind SniffPhotoKind(CByteSource& src) {
   return PhotoKind::kUnknown;
 }
 
-int ReadPhotoExif(CByteSource& src, PhotoKind& kind, std::vector<uint8_t>& block) {
+ExifLoad ReadPhotoExif(CByteSource& src, PhotoKind& kind, std::vector<uint8_t>& block) {
   kind = SniffPhotoKind(src);
+  bool bFound = false;
   switch (kind) {
     case PhotoKind::kJpeg:
-      return ReadJpegExif(src, block);
+      bFound = ReadJpegExif(src, block);
+      break;
     case PhotoKind::kTiff:
       ReadTiffBlock(src, block);
-      return 0;
+      bFound = true;
+      break;
     case PhotoKind::kHeif: {
       CHeifLayout layout;
-      return ParseHeifLayout(src, layout) == HeifParse::kOk ? ReadHeifExif(src, layout, block) : 2;
+      bFound = ParseHeifLayout(src, layout) == HeifParse::kOk && ReadHeifExif(src, layout, block);
+      break;
     }
     case PhotoKind::kPng: {
       CPngLayout layout;
-      return ParsePngLayout(src, layout) ? ReadPngExif(src, layout, block) : 2;
+      bFound = ParsePngLayout(src, layout) && ReadPngExif(src, layout, block);
+      break;
     }
     case PhotoKind::kWebp: {
       CWebpLayout layout;
-      return ParseWebpLayout(src, layout) ? ReadWebpExif(src, layout, block) : 2;
+      bFound = ParseWebpLayout(src, layout) && ReadWebpExif(src, layout, block);
+      break;
     }
     case PhotoKind::kJxl: {
       CJxlLayout layout;
-      return ParseJxlLayout(src, layout) ? ReadJxlExif(src, layout, block) : 2;
+      bFound = ParseJxlLayout(src, layout) && ReadJxlExif(src, layout, block);
+      break;
     }
     default:
-      return 1;
+      return ExifLoad::kNotPhoto;
   }
+  return bFound ? ExifLoad::kLoaded : ExifLoad::kNoExif;
 }
 
 namespace {
 
-int LoadFromSource(CMyExif& exif, CByteSource& src, const std::string& strPath) {
+ExifLoad LoadFromSource(CMyExif& exif, CByteSource& src, const std::string& strPath) {
   // The renderer's side-effect members describe the file last rendered; a new load
   // must not inherit the previous file's orientation or position, even when it fails.
   exif.m_nOrientation = 0;
@@ -64,34 +72,35 @@ int LoadFromSource(CMyExif& exif, CByteSource& src, const std::string& strPath) 
   exif.m_strLongitude.clear();
   PhotoKind kind;
   std::vector<uint8_t> block;
-  const int r = ReadPhotoExif(src, kind, block);
-  if (r == 1) return 1;
-  if (r != 0) {
+  const ExifLoad r = ReadPhotoExif(src, kind, block);
+  if (r == ExifLoad::kNotPhoto) return r;
+  if (r != ExifLoad::kLoaded) {
     exif.m_kind = kind;
     exif.m_bTiff = kind == PhotoKind::kTiff;
     return r;
   }
-  return exif.LoadBlock(std::move(block), kind, strPath);
+  exif.LoadBlock(std::move(block), kind, strPath);
+  return ExifLoad::kLoaded;
 }
 
 }  // namespace
 
-int CMyExif::LoadFile(CMyFile* pFile) {
+ExifLoad CMyExif::LoadFile(CMyFile* pFile) {
   if (!pFile || !pFile->IsOpen()) {
     m_nOrientation = 0;
-    return 1;
+    return ExifLoad::kNotPhoto;
   }
   CFileSource src(*pFile);
   return LoadFromSource(*this, src, pFile->GetFilePath());
 }
 
-int CMyExif::LoadFile(const std::string& strPath) {
+ExifLoad CMyExif::LoadFile(const std::string& strPath) {
   CMyFile file;
-  if (!file.Open(strPath, CMyFile::modeRead)) return 1;
+  if (!file.Open(strPath, CMyFile::modeRead)) return ExifLoad::kNotPhoto;
   return LoadFile(&file);
 }
 
-int CMyExif::LoadBuffer(const uint8_t* pData, size_t nSize, const std::string& strPath) {
+ExifLoad CMyExif::LoadBuffer(const uint8_t* pData, size_t nSize, const std::string& strPath) {
   CMemorySource src(pData, nSize);
   return LoadFromSource(*this, src, strPath);
 }

@@ -168,22 +168,22 @@ bool PngChunkCrcOk(CByteSource& src, const CPngChunk& chunk) {
   return src.BE32(chunk.End() - 4, stored) && stored == static_cast<uint32_t>(crc);
 }
 
-int ReadPngExif(CByteSource& src, const CPngLayout& layout, std::vector<uint8_t>& block) {
+bool ReadPngExif(CByteSource& src, const CPngLayout& layout, std::vector<uint8_t>& block) {
   if (layout.nExif >= 0) {
     const CPngChunk& c = layout.chunks[static_cast<size_t>(layout.nExif)];
     if (c.nLength <= kMaxTiffBlock + 6 && src.ReadExact(c.DataOffset(), c.nLength, block)) {
       StripExifHeader(block);
-      if (!block.empty()) return 0;
+      if (!block.empty()) return true;
     }
-    return 2;
+    return false;
   }
   if (layout.nRawProfile >= 0) {
     const CPngChunk& c = layout.chunks[static_cast<size_t>(layout.nRawProfile)];
     std::string text;
     if (ReadChunkText(src, c, text) && DecodeRawProfile(text, block)) {
       StripExifHeader(block);
-      if (!block.empty()) return 0;
+      if (!block.empty()) return true;
     }
   }
-  return 2;
+  return false;
 }

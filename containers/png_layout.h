@@ -47,5 +47,5 @@ bool IsRawProfileExifChunk(CByteSource& src, const CPngChunk& chunk);
 // True when the chunk's CRC matches its type and data.
 bool PngChunkCrcOk(CByteSource& src, const CPngChunk& chunk);
 
-// The Exif block: 0, or 2 when there is none or it cannot be read.
-int ReadPngExif(CByteSource& src, const CPngLayout& layout, std::vector<uint8_t>& block);
+// The Exif block; false when there is none or it cannot be read.
+bool ReadPngExif(CByteSource& src, const CPngLayout& layout, std::vector<uint8_t>& block);

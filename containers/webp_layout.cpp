@@ -33,10 +33,10 @@ bool ParseWebpLayout(CByteSource& src, CWebpLayout& layout) {
   return true;
 }
 
-int ReadWebpExif(CByteSource& src, const CWebpLayout& layout, std::vector<uint8_t>& block) {
-  if (layout.nExif < 0) return 2;
+bool ReadWebpExif(CByteSource& src, const CWebpLayout& layout, std::vector<uint8_t>& block) {
+  if (layout.nExif < 0) return false;
   const CRiffChunk& c = layout.chunks[static_cast<size_t>(layout.nExif)];
-  if (c.nSize > kMaxTiffBlock + 6 || !src.ReadExact(c.DataOffset(), c.nSize, block)) return 2;
+  if (c.nSize > kMaxTiffBlock + 6 || !src.ReadExact(c.DataOffset(), c.nSize, block)) return false;
   if (block.size() >= 6 && std::memcmp(block.data(), "Exif\0\0", 6) == 0) block.erase(block.begin(), block.begin() + 6);
-  return block.empty() ? 2 : 0;
+  return !block.empty();
 }

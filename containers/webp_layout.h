@@ -34,5 +34,5 @@ struct CWebpLayout {
 // that runs past the RIFF size or the file ends the walk (bComplete false).
 bool ParseWebpLayout(CByteSource& src, CWebpLayout& layout);
 
-// The Exif block: 0, or 2 when there is none.
-int ReadWebpExif(CByteSource& src, const CWebpLayout& layout, std::vector<uint8_t>& block);
+// The Exif block; false when there is none.
+bool ReadWebpExif(CByteSource& src, const CWebpLayout& layout, std::vector<uint8_t>& block);

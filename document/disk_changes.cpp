@@ -16,11 +16,11 @@ void CPhotoDocument::MarkAsRead(const CFileStatus& status, const CMyExif& exifAs
   m_readBlock = exifAsRead.m_block;
 }
 
-bool CPhotoDocument::IsAsRead(CMyFile& file, CMyExif& fresh, int& nLoad) const {
+bool CPhotoDocument::IsAsRead(CMyFile& file, CMyExif& fresh, ExifLoad& load) const {
   // The Exif bytes are read even when the status agrees: a change within the time
   // stamp's resolution, or one whose writer kept the old time, shows only there.
-  nLoad = fresh.LoadFile(&file);
-  return SameVersion(file.GetStatus(), m_status) && nLoad == 0 && fresh.m_block == m_readBlock;
+  load = fresh.LoadFile(&file);
+  return SameVersion(file.GetStatus(), m_status) && load == ExifLoad::kLoaded && fresh.m_block == m_readBlock;
 }
 
 bool CPhotoDocument::IsChangedOnDisk() const {
@@ -28,8 +28,8 @@ bool CPhotoDocument::IsChangedOnDisk() const {
   CMyFile file;
   if (!file.Open(GetPath(), CMyFile::modeRead)) return false;
   CMyExif fresh;
-  int nLoad = 0;
-  return !IsAsRead(file, fresh, nLoad);
+  ExifLoad load = ExifLoad::kLoaded;
+  return !IsAsRead(file, fresh, load);
 }
 
 bool CPhotoDocument::ReloadIfChangedOnDisk() {
@@ -39,9 +39,9 @@ bool CPhotoDocument::ReloadIfChangedOnDisk() {
 
 CDocResult CPhotoDocument::TakeChangesOnDisk(CMyFile& file) {
   CMyExif fresh;
-  int nLoad = 0;
-  if (IsAsRead(file, fresh, nLoad)) return {};
-  if (nLoad != 0 || fresh.IsTiff() != m_exif.IsTiff()) return {DocStatus::kChangedUnreadable, 0};
+  ExifLoad load = ExifLoad::kLoaded;
+  if (IsAsRead(file, fresh, load)) return {};
+  if (load != ExifLoad::kLoaded || fresh.IsTiff() != m_exif.IsTiff()) return {DocStatus::kChangedUnreadable, 0};
   std::vector<uint8_t> blockAsRead = fresh.m_block;
   CDocResult result{DocStatus::kChangedOnDisk, 0, m_changes.ApplyTo(fresh)};
   m_exif = std::move(fresh);

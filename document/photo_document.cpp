@@ -49,7 +49,7 @@ void CPhotoDocument::TakeFileStatus() {
   // The status and the Exif bytes of the file now at the path, read from one open file.
   CMyFile file;
   CMyExif written;
-  if (file.Open(m_exif.GetFilePath(), CMyFile::modeRead) && written.LoadFile(&file) == 0) {
+  if (file.Open(m_exif.GetFilePath(), CMyFile::modeRead) && written.LoadFile(&file) == ExifLoad::kLoaded) {
     MarkAsRead(file.GetStatus(), written);
   } else {
     CFileStatus status;
@@ -76,12 +76,12 @@ CDocResult CPhotoDocument::Open(const std::string& strPath) {
   m_readBlock.clear();
   m_changes.Clear();
   SetModified(false, nChanges);
-  const int r = m_exif.LoadFile(&file);
+  const ExifLoad r = m_exif.LoadFile(&file);
   file.Close();
-  if (r != 0) {
+  if (r != ExifLoad::kLoaded) {
     m_bReadOnly = false;
     Notify(nChanges);
-    return {r == 1 ? DocStatus::kNotJpegOrTiff : DocStatus::kNoExif, 0};
+    return {r == ExifLoad::kNotPhoto ? DocStatus::kNotJpegOrTiff : DocStatus::kNoExif, 0};
   }
   MarkAsRead(file.GetStatus(), m_exif);
   m_bReadOnly = bReadOnly;

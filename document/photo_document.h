@@ -147,8 +147,8 @@ class CPhotoDocument {
   // The file's status and Exif bytes as this document read (or wrote) them.
   void MarkAsRead(const CFileStatus& status, const CMyExif& exifAsRead);
   // True when the open file (at the photo's path) is the one marked as read. fresh
-  // receives the file's data; nLoad the loader's result.
-  bool IsAsRead(CMyFile& file, CMyExif& fresh, int& nLoad) const;
+  // receives the file's data; load the loader's result.
+  bool IsAsRead(CMyFile& file, CMyExif& fresh, ExifLoad& load) const;
   // Before a write: kOk when the file is as read; otherwise the changes made again on
   // the file's new data, which the document takes (kChangedOnDisk), or kChangedUnreadable.
   CDocResult TakeChangesOnDisk(CMyFile& file);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/exif_format.h"
+#include "engine/exif_load.h"
 #include "engine/photo_kind.h"
 
 class CMyFile;
@@ -37,19 +38,20 @@ class CMyExif {
   CMyExif& operator=(const CMyExif&) = default;
 
   // ---- loading (containers/photo_exif.cpp) ----
-  // 0 = loaded, 1 = no kind of photo the program reads, 2 = a photo without a usable
-  // Exif block (a JPEG without an Exif segment, a HEIF without an Exif item, a broken
-  // container, ...). Reads only the bytes it needs: the JPEG segment headers up to the
+  // kLoaded, kNotPhoto (no kind of photo the program reads) or kNoExif (a photo without
+  // a usable Exif block: a JPEG without an Exif segment, a HEIF without an Exif item, a
+  // broken container, ...). Reads only the bytes it needs: the JPEG segment headers up to the
   // Exif segment and the segment itself, the first 64 MiB of a TIFF file, a
   // container's metadata boxes or chunk headers and the Exif payload.
-  int LoadFile(CMyFile* pFile);
-  // Convenience: opens the path for reading and loads it; 1 when it cannot be opened.
-  int LoadFile(const std::string& strPath);
+  ExifLoad LoadFile(CMyFile* pFile);
+  // Convenience: opens the path for reading and loads it; kNotPhoto when it cannot be
+  // opened.
+  ExifLoad LoadFile(const std::string& strPath);
   // Loads from bytes already in memory; strPath becomes the model's file path.
-  int LoadBuffer(const uint8_t* pData, size_t nSize, const std::string& strPath);
+  ExifLoad LoadBuffer(const uint8_t* pData, size_t nSize, const std::string& strPath);
   // The engine's part of a load: takes the block found in a file of that kind and
-  // parses its directories. Always 0.
-  int LoadBlock(std::vector<uint8_t> block, PhotoKind kind, const std::string& strPath);
+  // parses its directories.
+  void LoadBlock(std::vector<uint8_t> block, PhotoKind kind, const std::string& strPath);
   void Clear();
   bool IsEmpty() const { return !m_bLoaded; }
   bool IsBigEndian() const { return !m_block.empty() && m_block[0] == 'M'; }

@@ -5,7 +5,7 @@
 #include "engine/byte_reader.h"
 #include "engine/exif.h"
 
-int CMyExif::LoadBlock(std::vector<uint8_t> block, PhotoKind kind, const std::string& strPath) {
+void CMyExif::LoadBlock(std::vector<uint8_t> block, PhotoKind kind, const std::string& strPath) {
   // The renderer's side-effect members describe the file last rendered; a new load
   // must not inherit the previous file's orientation, position or directories.
   m_nOrientation = 0;
@@ -21,7 +21,6 @@ int CMyExif::LoadBlock(std::vector<uint8_t> block, PhotoKind kind, const std::st
   m_bLoaded = true;
   m_strFilePath = strPath;
   ParseDirectories();
-  return 0;
 }
 
 void CMyExif::Clear() {

@@ -40,7 +40,7 @@ void CheckReadsBack(const CMyExif& exif) {
   jpeg.insert(jpeg.end(), exif.GetBlock(), exif.GetBlock() + exif.GetBlockSize());
   jpeg.insert(jpeg.end(), {0xFF, 0xD9});
   CMyExif back;
-  if (back.LoadBuffer(jpeg.data(), jpeg.size(), "back.jpg") != 0) __builtin_trap();
+  if (back.LoadBuffer(jpeg.data(), jpeg.size(), "back.jpg") != ExifLoad::kLoaded) __builtin_trap();
   for (int i = 0; i < kIfdCount; ++i) {
     if (back.GetEntryCount(i) != exif.GetEntryCount(i)) __builtin_trap();
     for (int k = 0; k < exif.GetEntryCount(i); ++k) {
@@ -104,8 +104,8 @@ void RewriteContainers(const uint8_t* data, size_t size) {
       CMemorySource back(out.data(), out.size());
       PhotoKind found;
       std::vector<uint8_t> block;
-      const int r = ReadPhotoExif(back, found, block);
-      const bool bGood = found == kind && (pBlock ? (r == 0 && block == kBlock) : r != 0);
+      const ExifLoad r = ReadPhotoExif(back, found, block);
+      const bool bGood = found == kind && (pBlock ? (r == ExifLoad::kLoaded && block == kBlock) : r != ExifLoad::kLoaded);
       if (bGood != bReadsBack) __builtin_trap();
     }
 }
@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WalkContainers(data, size);
   RewriteContainers(data, size);
   CMyExif exif;
-  if (exif.LoadBuffer(data, size, "fuzz.jpg") != 0) return 0;
+  if (exif.LoadBuffer(data, size, "fuzz.jpg") != ExifLoad::kLoaded) return 0;
   RenderAll(exif);
   CReportTable table;
   table.FillRows(exif, 0);

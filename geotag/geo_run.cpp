@@ -29,7 +29,7 @@ constexpr CResultRow kResultTexts[] = {
     {GeoResult::kSaveFailed, "ファイル保存エラー"},
 };
 
-GeoResult FromLoad(int nLoad) { return nLoad == 1 ? GeoResult::kNotPhoto : GeoResult::kNoExif; }
+GeoResult FromLoad(ExifLoad load) { return load == ExifLoad::kNotPhoto ? GeoResult::kNotPhoto : GeoResult::kNoExif; }
 
 }  // namespace
 
@@ -74,11 +74,11 @@ CGeoMatch MatchPhoto(const CMyExif& exif, const std::string& strPath, const CGpx
 
 CGeoMatch PreviewPhoto(const std::string& strPath, const CGpxTrack& track, const CGeoOptions& options) {
   CMyExif exif;
-  const int nLoad = exif.LoadFile(strPath);
-  if (nLoad != 0) {
+  const ExifLoad load = exif.LoadFile(strPath);
+  if (load != ExifLoad::kLoaded) {
     CGeoMatch m;
     m.strPath = strPath;
-    m.result = FromLoad(nLoad);
+    m.result = FromLoad(load);
     return m;
   }
   return MatchPhoto(exif, strPath, track, options);
@@ -91,9 +91,9 @@ CGeoMatch PlacePhoto(const std::string& strPath, const CGpxTrack& track, const C
   m.strPath = strPath;
   if (!file.OpenForRewrite(strPath)) return m;
   CMyExif exif;
-  const int nLoad = exif.LoadFile(&file);
-  if (nLoad != 0) {
-    m.result = FromLoad(nLoad);
+  const ExifLoad load = exif.LoadFile(&file);
+  if (load != ExifLoad::kLoaded) {
+    m.result = FromLoad(load);
     return m;
   }
   m = MatchPhoto(exif, strPath, track, options);

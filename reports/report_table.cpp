@@ -44,9 +44,9 @@ ImageLoadResult LoadImageTable(const std::string& strPath, int nOpenMode, CMyExi
   table.ClearRows();
   table.m_strInfo.clear();
   for (std::string& s : table.m_strFileAttr) s.clear();
-  int r = exif.LoadFile(&file);
+  const ExifLoad r = exif.LoadFile(&file);
   file.Close();
-  if (r != 0) return r == 1 ? kImageNotJpegOrTiff : kImageNoExif;
+  if (r != ExifLoad::kLoaded) return r == ExifLoad::kNotPhoto ? kImageNotJpegOrTiff : kImageNoExif;
   table.m_strImagePath = strPath;
   table.m_strFileAttr[0] = FormatFileSize(status.m_size);
   table.m_strFileAttr[1] = FormatFileTime(status.m_ctime);

@@ -14,8 +14,8 @@ constexpr size_t kMaxReportRows = 200; // the table holds at most 200 rows, head
 // What LoadImageTable found.
 enum ImageLoadResult {
   kImageLoaded = 0,
-  kImageNotJpegOrTiff = 1,  // LoadFile's result 1
-  kImageNoExif = 2,         // LoadFile's result 2
+  kImageNotJpegOrTiff = 1,  // LoadFile found no kind of photo it reads
+  kImageNoExif = 2,         // LoadFile found a photo without a usable Exif block
   kImageCannotOpen = 3,     // the file could not be opened: table and model untouched
 };
 

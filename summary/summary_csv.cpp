@@ -55,7 +55,7 @@ bool CSummaryColumns::AppendImageLine(const std::string& strPath, std::string& o
   CMyFile file;
   if (!file.Open(strPath, CMyFile::modeRead)) return false;
   CMyExif exif;
-  if (exif.LoadFile(&file) != 0) return false;
+  if (exif.LoadFile(&file) != ExifLoad::kLoaded) return false;
   // The file times need the full status (the creation time is one more call); the
   // size alone, which the default rows ask for, is cheaper.
   CFileStatus st;

@@ -142,7 +142,7 @@ TEST(Attributes, RefusedOneIsSaidOnce) {
   EXPECT_EQ(AttributesOf(a), expected);
   EXPECT_EQ(AttributesOf(b), expected);
   CMyExif exif;
-  ASSERT_EQ(exif.LoadFile(b), 0);
+  ASSERT_EQ(exif.LoadFile(b), ExifLoad::kLoaded);
   EXPECT_EQ(exif.GetTagValueText(kIfdExif, 0x9003), "2012:12:01 10:00:00");
 
   // The window's save tells its caller, which shows kAttributesRefusedText.

@@ -55,7 +55,7 @@ std::string Photo(PhotoKind kind) {
 // The ASCII value of the first entry with that tag, "-" when there is none.
 std::string DateIn(const std::string& path, int nIfd, uint16_t wTag) {
   CMyExif exif;
-  if (exif.LoadFile(path) != 0) return "<not loaded>";
+  if (exif.LoadFile(path) != ExifLoad::kLoaded) return "<not loaded>";
   for (int k = 0; k < exif.GetEntryCount(nIfd); ++k) {
     const EXIFINFO& e = exif.GetEntry(nIfd, k);
     if (e.wTag != wTag) continue;

@@ -33,7 +33,7 @@ TEST(ContainerReadBack, RewritesThatWouldNotParseAreRefused) {
     CMemorySource back(out.data(), out.size());
     PhotoKind found;
     std::vector<uint8_t> got;
-    const bool bGood = ReadPhotoExif(back, found, got) == 0 && found == PhotoKind::kHeif && got == block;
+    const bool bGood = ReadPhotoExif(back, found, got) == ExifLoad::kLoaded && found == PhotoKind::kHeif && got == block;
     CMemorySource again(old.data(), old.size());
     EXPECT_EQ(PlanReadsBack(PhotoKind::kHeif, again, &block, plan), bGood) << name;
     if (bGood) continue;

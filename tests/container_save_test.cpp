@@ -50,7 +50,7 @@ int RunJob(const std::vector<std::string>& args) {
 
 std::string Artist(const std::string& path) {
   CMyExif exif;
-  return exif.LoadFile(path) == 0 ? exif.GetTagValueText(kIfd0, 0x013B) : "(no Exif)";
+  return exif.LoadFile(path) == ExifLoad::kLoaded ? exif.GetTagValueText(kIfd0, 0x013B) : "(no Exif)";
 }
 
 }  // namespace
@@ -70,14 +70,14 @@ TEST(ContainerSave, WriteSaveAsAndDeleteOnEveryKind) {
     EXPECT_EQ(Find(now, B("Old artist")), std::string::npos) << k.name << ": the old block is left";
 
     CMyExif exif;
-    ASSERT_EQ(exif.LoadFile(path), 0);
+    ASSERT_EQ(exif.LoadFile(path), ExifLoad::kLoaded);
     ASSERT_TRUE(exif.SaveFile(copy)) << k.name;
     EXPECT_EQ(exif.GetFilePath(), copy);
     EXPECT_EQ(ReadBytes(copy), ReadBytes(path)) << k.name;
 
     ASSERT_TRUE(exif.DeleteExif()) << k.name;
     CMyExif gone;
-    EXPECT_EQ(gone.LoadFile(copy), 2) << k.name;
+    EXPECT_EQ(gone.LoadFile(copy), ExifLoad::kNoExif) << k.name;
     now = B(ReadBytes(copy));
     EXPECT_NE(Find(now, k.picture), std::string::npos) << k.name;
     EXPECT_EQ(Find(now, B("Maker")), std::string::npos) << k.name;
@@ -105,7 +105,7 @@ TEST(ContainerSave, BrokenContainerIsRefusedAndLeftAsItWas) {
     const std::string bytes(c.file.begin(), c.file.end());
     WriteBytes(path, bytes);
     CMyExif exif;
-    ASSERT_EQ(exif.LoadFile(path), 0) << c.name;
+    ASSERT_EQ(exif.LoadFile(path), ExifLoad::kLoaded) << c.name;
     errno = 0;
     EXPECT_FALSE(exif.SaveFile()) << c.name;
     EXPECT_EQ(errno, EBADMSG) << c.name;

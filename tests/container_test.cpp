@@ -23,7 +23,7 @@ std::string TestBlock() {
 }
 
 struct CRead {
-  int nResult;
+  ExifLoad load;
   PhotoKind kind;
   std::string block;
 };
@@ -32,7 +32,7 @@ CRead Read(const std::string& file) {
   CMemorySource src(reinterpret_cast<const uint8_t*>(file.data()), file.size());
   CRead r;
   std::vector<uint8_t> block;
-  r.nResult = ReadPhotoExif(src, r.kind, block);
+  r.load = ReadPhotoExif(src, r.kind, block);
   r.block.assign(block.begin(), block.end());
   return r;
 }
@@ -100,14 +100,14 @@ TEST(Containers, EachKindGivesItsBlock) {
       {"JPEG XL brob", JxlStart() + IsoBox("brob", "Exif" + Brotli(Be32(0) + block)) + IsoBox("jxlc", "x"), PhotoKind::kJxl},
   };
   CMyExif jpeg;
-  ASSERT_EQ(LoadJpeg(jpeg, block), 0);
+  ASSERT_EQ(LoadJpeg(jpeg, block), ExifLoad::kLoaded);
   for (const auto& c : cases) {
     const CRead r = Read(c.file);
-    EXPECT_EQ(r.nResult, 0) << c.what;
+    EXPECT_EQ(r.load, ExifLoad::kLoaded) << c.what;
     EXPECT_EQ(r.kind, c.kind) << c.what;
     EXPECT_EQ(r.block, block) << c.what;
     CMyExif exif;
-    ASSERT_EQ(exif.LoadBuffer(reinterpret_cast<const uint8_t*>(c.file.data()), c.file.size(), "mem"), 0) << c.what;
+    ASSERT_EQ(exif.LoadBuffer(reinterpret_cast<const uint8_t*>(c.file.data()), c.file.size(), "mem"), ExifLoad::kLoaded) << c.what;
     EXPECT_EQ(exif.GetKind(), c.kind) << c.what;
     for (int i = 0; i < kIfdCount; ++i) EXPECT_EQ(exif.GetEntryCount(i), jpeg.GetEntryCount(i)) << c.what;
   }
@@ -128,46 +128,46 @@ TEST(Containers, MalformedFiles) {
   struct {
     const char* what;
     std::string file;
-    int result;
+    ExifLoad result;
   } cases[] = {
-      {"HEIF without an Exif item", MakeHeif(HeifWith([](CHeifSpec& s) { s.bExifItem = false; })), 2},
-      {"HEIF extent past the end", MakeHeif(HeifWith([](CHeifSpec& s) { s.nExtraLength = 1000; })), 2},
-      {"HEIF extent past idat", MakeHeif(HeifWith([](CHeifSpec& s) { s.nMethod = 1; s.nExtraLength = 1; })), 2},
-      {"HEIF construction method 2", MakeHeif(HeifWith([](CHeifSpec& s) { s.nMethod = 2; })), 2},
-      {"HEIF iloc count beyond its box", MakeHeif(HeifWith([](CHeifSpec& s) { s.nIlocCount = 60000; })), 2},
-      {"HEIF iloc count 2^32-2", MakeHeif(HeifWith([](CHeifSpec& s) { s.nIlocVersion = 2; s.nIlocCount = -2; })), 2},
-      {"HEIF iinf count beyond its box", MakeHeif(HeifWith([](CHeifSpec& s) { s.nIinfCount = 50000; })), 2},
-      {"HEIF offset size 3", MakeHeif(HeifWith([](CHeifSpec& s) { s.nOffsetSize = 3; })), 2},
-      {"HEIF TIFF offset past the payload", MakeHeif(Heif(Be32(0x7FFFFFF0) + block)), 2},
-      {"HEIF payload of 3 bytes", MakeHeif(Heif("abc")), 2},
-      {"HEIF meta cut short", cut(heif, 20), 2},
-      {"HEIF meta larger than the file", patch(heif, "meta", static_cast<size_t>(-4), Be32(0x00FFFFFF)), 2},
-      {"HEIF box size 4", patch(heif, "iloc", static_cast<size_t>(-4), Be32(4)), 2},
-      {"HEIF 64-bit size below the header", patch(heif, "meta", static_cast<size_t>(-4), Be32(1)), 2},
-      {"HEIF ftyp only", heif.substr(0, 24), 2},
-      {"ftyp of another brand", MakeHeif(HeifWith([](CHeifSpec& s) { s.majorBrand = "isom"; })).replace(16, 4, "isom"), 1},
-      {"PNG eXIf past the end", cut(png, 60), 2},
-      {"PNG eXIf length 2^31", patch(png, "eXIf", static_cast<size_t>(-4), Be32(0x80000000u)), 2},
-      {"PNG without IHDR first", std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("eXIf", block), 2},
-      {"PNG signature only", std::string("\x89PNG\r\n\x1a\n", 8), 2},
+      {"HEIF without an Exif item", MakeHeif(HeifWith([](CHeifSpec& s) { s.bExifItem = false; })), ExifLoad::kNoExif},
+      {"HEIF extent past the end", MakeHeif(HeifWith([](CHeifSpec& s) { s.nExtraLength = 1000; })), ExifLoad::kNoExif},
+      {"HEIF extent past idat", MakeHeif(HeifWith([](CHeifSpec& s) { s.nMethod = 1; s.nExtraLength = 1; })), ExifLoad::kNoExif},
+      {"HEIF construction method 2", MakeHeif(HeifWith([](CHeifSpec& s) { s.nMethod = 2; })), ExifLoad::kNoExif},
+      {"HEIF iloc count beyond its box", MakeHeif(HeifWith([](CHeifSpec& s) { s.nIlocCount = 60000; })), ExifLoad::kNoExif},
+      {"HEIF iloc count 2^32-2", MakeHeif(HeifWith([](CHeifSpec& s) { s.nIlocVersion = 2; s.nIlocCount = -2; })), ExifLoad::kNoExif},
+      {"HEIF iinf count beyond its box", MakeHeif(HeifWith([](CHeifSpec& s) { s.nIinfCount = 50000; })), ExifLoad::kNoExif},
+      {"HEIF offset size 3", MakeHeif(HeifWith([](CHeifSpec& s) { s.nOffsetSize = 3; })), ExifLoad::kNoExif},
+      {"HEIF TIFF offset past the payload", MakeHeif(Heif(Be32(0x7FFFFFF0) + block)), ExifLoad::kNoExif},
+      {"HEIF payload of 3 bytes", MakeHeif(Heif("abc")), ExifLoad::kNoExif},
+      {"HEIF meta cut short", cut(heif, 20), ExifLoad::kNoExif},
+      {"HEIF meta larger than the file", patch(heif, "meta", static_cast<size_t>(-4), Be32(0x00FFFFFF)), ExifLoad::kNoExif},
+      {"HEIF box size 4", patch(heif, "iloc", static_cast<size_t>(-4), Be32(4)), ExifLoad::kNoExif},
+      {"HEIF 64-bit size below the header", patch(heif, "meta", static_cast<size_t>(-4), Be32(1)), ExifLoad::kNoExif},
+      {"HEIF ftyp only", heif.substr(0, 24), ExifLoad::kNoExif},
+      {"ftyp of another brand", MakeHeif(HeifWith([](CHeifSpec& s) { s.majorBrand = "isom"; })).replace(16, 4, "isom"), ExifLoad::kNotPhoto},
+      {"PNG eXIf past the end", cut(png, 60), ExifLoad::kNoExif},
+      {"PNG eXIf length 2^31", patch(png, "eXIf", static_cast<size_t>(-4), Be32(0x80000000u)), ExifLoad::kNoExif},
+      {"PNG without IHDR first", std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("eXIf", block), ExifLoad::kNoExif},
+      {"PNG signature only", std::string("\x89PNG\r\n\x1a\n", 8), ExifLoad::kNoExif},
       {"PNG raw profile cut short",
-       PngStart() + PngChunk("tEXt", std::string("Raw profile type exif\0", 22) + cut(RawProfileText(Exif6(block)), 20)), 2},
+       PngStart() + PngChunk("tEXt", std::string("Raw profile type exif\0", 22) + cut(RawProfileText(Exif6(block)), 20)), ExifLoad::kNoExif},
       {"PNG raw profile of bad hex",
-       PngStart() + PngChunk("tEXt", std::string("Raw profile type exif\0", 22) + "\nexif\n 4\nzz00zz00\n"), 2},
+       PngStart() + PngChunk("tEXt", std::string("Raw profile type exif\0", 22) + "\nexif\n 4\nzz00zz00\n"), ExifLoad::kNoExif},
       {"PNG zTXt that does not inflate",
-       PngStart() + PngChunk("zTXt", std::string("Raw profile type exif\0\0", 23) + "not zlib"), 2},
-      {"WebP without EXIF", MakeWebp(RiffChunk("VP8 ", "abcd")), 2},
-      {"WebP EXIF past the end", cut(MakeWebp(RiffChunk("VP8 ", "ab") + RiffChunk("EXIF", block)), 10), 2},
-      {"WebP chunk size 2^32-1", MakeWebp("EXIF" + Le32(0xFFFFFFFFu) + block), 2},
-      {"JPEG XL bare codestream", std::string("\xFF\x0A\x12\x34", 4), 2},
-      {"JPEG XL without Exif", JxlStart() + IsoBox("jxlc", "x"), 2},
-      {"JPEG XL Exif offset past the box", JxlStart() + IsoBox("Exif", Be32(1000) + block), 2},
-      {"JPEG XL Exif box of 2 bytes", JxlStart() + IsoBox("Exif", "ab"), 2},
-      {"JPEG XL brob that does not decompress", JxlStart() + IsoBox("brob", "Exif" + std::string("garbage")), 2},
-      {"JPEG XL brob cut short", JxlStart() + IsoBox("brob", "Exif" + cut(Brotli(Be32(0) + block), 5)), 2},
-      {"JPEG XL box past the end", cut(JxlStart() + IsoBox("Exif", Be32(0) + block), 3), 2},
+       PngStart() + PngChunk("zTXt", std::string("Raw profile type exif\0\0", 23) + "not zlib"), ExifLoad::kNoExif},
+      {"WebP without EXIF", MakeWebp(RiffChunk("VP8 ", "abcd")), ExifLoad::kNoExif},
+      {"WebP EXIF past the end", cut(MakeWebp(RiffChunk("VP8 ", "ab") + RiffChunk("EXIF", block)), 10), ExifLoad::kNoExif},
+      {"WebP chunk size 2^32-1", MakeWebp("EXIF" + Le32(0xFFFFFFFFu) + block), ExifLoad::kNoExif},
+      {"JPEG XL bare codestream", std::string("\xFF\x0A\x12\x34", 4), ExifLoad::kNoExif},
+      {"JPEG XL without Exif", JxlStart() + IsoBox("jxlc", "x"), ExifLoad::kNoExif},
+      {"JPEG XL Exif offset past the box", JxlStart() + IsoBox("Exif", Be32(1000) + block), ExifLoad::kNoExif},
+      {"JPEG XL Exif box of 2 bytes", JxlStart() + IsoBox("Exif", "ab"), ExifLoad::kNoExif},
+      {"JPEG XL brob that does not decompress", JxlStart() + IsoBox("brob", "Exif" + std::string("garbage")), ExifLoad::kNoExif},
+      {"JPEG XL brob cut short", JxlStart() + IsoBox("brob", "Exif" + cut(Brotli(Be32(0) + block), 5)), ExifLoad::kNoExif},
+      {"JPEG XL box past the end", cut(JxlStart() + IsoBox("Exif", Be32(0) + block), 3), ExifLoad::kNoExif},
   };
-  for (const auto& c : cases) EXPECT_EQ(Read(c.file).nResult, c.result) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(Read(c.file).load, c.result) << c.what;
 }
 
 // What a rewriter works from: the boxes, the iloc fields and where they lie, the items.
@@ -216,7 +216,7 @@ TEST(Containers, PngWebpJxlLayouts) {
   CMemorySource badSrc(reinterpret_cast<const uint8_t*>(bad.data()), bad.size());
   EXPECT_FALSE(PngChunkCrcOk(badSrc, p.chunks[2]));
   // A damaged CRC does not hide the block from the reader, as with the other readers.
-  EXPECT_EQ(Read(bad).nResult, 0);
+  EXPECT_EQ(Read(bad).load, ExifLoad::kLoaded);
 
   const std::string webp = MakeWebp(RiffChunk("VP8X", std::string(10, '\0')) + RiffChunk("VP8 ", "abc") + RiffChunk("EXIF", block));
   CMemorySource webpSrc(reinterpret_cast<const uint8_t*>(webp.data()), webp.size());

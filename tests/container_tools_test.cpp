@@ -50,7 +50,7 @@ std::multiset<std::string> ExiftoolEntries(const std::string& path) {
 
 void CompareWithExiftool(const std::string& path) {
   CMyExif exif;
-  ASSERT_EQ(exif.LoadFile(path), 0) << path;
+  ASSERT_EQ(exif.LoadFile(path), ExifLoad::kLoaded) << path;
   const std::string theirs = Output("exiftool -b -EXIF " + Quote(path) + " 2>/dev/null");
   ASSERT_FALSE(theirs.empty()) << "exiftool sees no Exif in " << path;
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(exif.GetBlock()), exif.GetBlockSize()), theirs) << path;

@@ -136,7 +136,7 @@ struct CChange {
 
 bool HasGps(const std::string& photo) {
   CMyExif exif;
-  return exif.LoadFile(photo) == 0 && exif.GetEntryCount(kIfdGps) > 0;
+  return exif.LoadFile(photo) == ExifLoad::kLoaded && exif.GetEntryCount(kIfdGps) > 0;
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ struct CNoteFacts {
 CNoteFacts FactsOf(const std::string& path, bool& bNoteBig, bool bFirst) {
   CNoteFacts f;
   CMyExif exif;
-  EXPECT_EQ(exif.LoadFile(path), 0) << path;
+  EXPECT_EQ(exif.LoadFile(path), ExifLoad::kLoaded) << path;
   if (bFirst) bNoteBig = exif.IsBigEndian();
   CBlockReader rd(exif.GetBlock(), exif.GetBlockSize(), exif.IsBigEndian());
   for (int k = 0; k < exif.GetEntryCount(kIfdExif); ++k)
@@ -151,7 +151,7 @@ TEST(CorpusMakerNote, RewritesKeepEveryMakerNoteValue) {
   for (const std::string& src : CorpusFiles("/jpg")) {
     CMyExif probe;
     std::vector<uint8_t> note, thumb;
-    ASSERT_EQ(probe.LoadFile(src), 0) << src;
+    ASSERT_EQ(probe.LoadFile(src), ExifLoad::kLoaded) << src;
     const bool bStrips = probe.GetThumbnail(thumb) == 0 && !probe.GetTagValueText(kIfd1, 0x0111).empty();
     if (probe.GetMakerNote(note) == 0 && !bStrips) continue;
     nStrips += bStrips;
@@ -175,7 +175,7 @@ TEST(CorpusMakerNote, RewritesKeepEveryMakerNoteValue) {
       // The default GPS IFD (a plain rebuild when the photo has one), saved under a new name.
       SCOPED_TRACE(src + " GPS IFD, save as");
       CMyExif exif;
-      ASSERT_EQ(exif.LoadFile(path), 0);
+      ASSERT_EQ(exif.LoadFile(path), ExifLoad::kLoaded);
       if (exif.GetEntryCount(kIfdGps) == 0) { ASSERT_TRUE(exif.AddGpsIfd()); }
       else { ASSERT_TRUE(exif.RebuildBlock(0)); }
       const std::string copy = path + ".gps.jpg";

@@ -106,7 +106,7 @@ TEST(CorpusRender, ShootingValuesOfTheCameraPhotos) {
   SKIP_WITHOUT_CORPUS();
   for (const ShotValues& s : kShots) {
     CMyExif exif;
-    ASSERT_EQ(exif.LoadFile(CorpusDir() + "/jpg/" + s.file), 0) << s.file;
+    ASSERT_EQ(exif.LoadFile(CorpusDir() + "/jpg/" + s.file), ExifLoad::kLoaded) << s.file;
     EXPECT_EQ(exif.GetTagValueText(kIfdExif, 0x829A), s.exposure) << s.file;
     EXPECT_EQ(exif.GetTagValueText(kIfdExif, 0x829D), s.fnumber) << s.file;
     EXPECT_EQ(exif.GetTagValueText(kIfdExif, 0x8827), s.iso) << s.file;
@@ -120,7 +120,7 @@ TEST(CorpusRender, MapPositionOfTheGpsPhotos) {
   SKIP_WITHOUT_CORPUS();
   for (const Position& p : kPositions) {
     CMyExif exif;
-    ASSERT_EQ(exif.LoadFile(CorpusDir() + "/jpg/gps/" + p.file), 0) << p.file;
+    ASSERT_EQ(exif.LoadFile(CorpusDir() + "/jpg/gps/" + p.file), ExifLoad::kLoaded) << p.file;
     RenderAll(exif);
     std::string pos = exif.GetMapPosition();
     size_t comma = pos.find(',');

@@ -17,7 +17,7 @@ TEST(Corpus, EveryFileLoadsAndReports) {
   ASSERT_GE(files.size(), 50u);
   for (const std::string& f : files) {
     CMyExif exif;
-    ASSERT_EQ(exif.LoadFile(f), 0) << f;
+    ASSERT_EQ(exif.LoadFile(f), ExifLoad::kLoaded) << f;
     EXPECT_GT(exif.GetEntryCount(kIfd0), 0) << f;
     if (f.ends_with(".tiff")) {
       EXPECT_TRUE(exif.IsTiff()) << f;
@@ -51,7 +51,7 @@ TEST(Corpus, HandCheckedValues) {
   };
   for (auto& c : cases) {
     CMyExif exif;
-    ASSERT_EQ(exif.LoadFile(CorpusDir() + "/" + c.file), 0) << c.file;
+    ASSERT_EQ(exif.LoadFile(CorpusDir() + "/" + c.file), ExifLoad::kLoaded) << c.file;
     EXPECT_EQ(exif.GetTagValueText(kIfd0, c.tag), c.value) << c.file;
   }
 }

@@ -24,7 +24,7 @@ bool IsMovingOffset(int nIfd, uint16_t wTag) {
 // "ifd/tag name=value" of every entry but the written tag and the moving offsets.
 std::vector<std::string> EntryTexts(const std::string& path, uint16_t wSkip) {
   CMyExif exif;
-  EXPECT_EQ(exif.LoadFile(path), 0) << path;
+  EXPECT_EQ(exif.LoadFile(path), ExifLoad::kLoaded) << path;
   std::vector<std::string> out;
   std::string texts[2];
   for (int i = 0; i < kIfdCount; ++i)
@@ -79,7 +79,7 @@ TEST(CorpusWrite, TextTagsOnEveryJpeg) {
   int bigEndian = 0;
   for (const std::string& src : files) {
     CMyExif orig;
-    ASSERT_EQ(orig.LoadFile(src), 0) << src;
+    ASSERT_EQ(orig.LoadFile(src), ExifLoad::kLoaded) << src;
     bigEndian += orig.IsBigEndian();
     const std::string original = ReadBytes(src);
     const std::string signature = bDecode ? PixelSignature(src) : "";
@@ -92,7 +92,7 @@ TEST(CorpusWrite, TextTagsOnEveryJpeg) {
       ASSERT_TRUE(RunTagWriteJob({"tagmira", "-w", w.tagId, w.data, path}));
 
       CMyExif exif;
-      ASSERT_EQ(exif.LoadFile(path), 0);
+      ASSERT_EQ(exif.LoadFile(path), ExifLoad::kLoaded);
       EXPECT_FALSE(exif.IsBigEndian());
       EXPECT_EQ(exif.GetTagValueText(kIfd0, w.tag), w.data);
       EXPECT_EQ(EntryTexts(path, w.tag), before);

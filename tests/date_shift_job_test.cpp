@@ -45,7 +45,7 @@ std::string Value(CMyExif& exif, int nIfd, uint16_t wTag) {
 // Shot, changed, digitized, their three offsets and the three sub-second texts.
 std::vector<std::string> Dates(const std::string& path) {
   CMyExif exif;
-  if (exif.LoadFile(path) != 0) return {"<not loaded>"};
+  if (exif.LoadFile(path) != ExifLoad::kLoaded) return {"<not loaded>"};
   return {Value(exif, kIfdExif, 0x9003), Value(exif, kIfd0, 0x0132),   Value(exif, kIfdExif, 0x9004),
           Value(exif, kIfdExif, 0x9011), Value(exif, kIfdExif, 0x9010), Value(exif, kIfdExif, 0x9012),
           Value(exif, kIfdExif, 0x9290) + "," + Value(exif, kIfdExif, 0x9291) + "," + Value(exif, kIfdExif, 0x9292)};

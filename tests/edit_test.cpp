@@ -18,7 +18,7 @@ namespace {
 // (but the directory pointers, whose offsets move with the layout).
 std::vector<std::string> Reread(const CMyExif& exif) {
   CMyExif again;
-  EXPECT_EQ(LoadJpeg(again, BlockOf(exif)), 0);
+  EXPECT_EQ(LoadJpeg(again, BlockOf(exif)), ExifLoad::kLoaded);
   std::vector<std::string> out;
   std::string texts[2];
   for (int i = 0; i < kIfdCount; ++i)
@@ -77,8 +77,8 @@ TEST(Edit, SetEntryAcrossTheInlineLine) {
   };
   for (auto& c : cases) {
     CMyExif exif, before;
-    ASSERT_EQ(LoadJpeg(exif, Sample(c.be).Block()), 0);
-    ASSERT_EQ(LoadJpeg(before, Sample(false).Block()), 0);
+    ASSERT_EQ(LoadJpeg(exif, Sample(c.be).Block()), ExifLoad::kLoaded);
+    ASSERT_EQ(LoadJpeg(before, Sample(false).Block()), ExifLoad::kLoaded);
     const uint32_t nOld = exif.GetBlockSize();
     std::vector<std::string> expect = Reread(before);
     ASSERT_TRUE(exif.SetTagValue(kIfd0, c.value.e, false, c.value.Data())) << c.what;
@@ -99,7 +99,7 @@ TEST(Edit, SetEntryAcrossTheInlineLine) {
 // little-endian block changes only its own bytes.
 TEST(Edit, SetEntryGrowsAndOverwritesInPlace) {
   CMyExif exif;
-  ASSERT_EQ(LoadJpeg(exif, Sample(false).Block()), 0);
+  ASSERT_EQ(LoadJpeg(exif, Sample(false).Block()), ExifLoad::kLoaded);
   CValue grow = AsciiValue(0x0128, "x");  // wrong type: refused
   EXPECT_FALSE(exif.SetTagValue(kIfd0, grow.e, false, grow.Data()));
   CValue shorts = MakeValue(0x0128, kTypeShort, 3, std::string("\x01\0\x02\0\x03\0", 6));
@@ -129,7 +129,7 @@ TEST(Edit, SharedAreaIsNotOverwritten) {
   CExifBuilder b(false);
   b.Ifd(kIfd0).Ascii(0x010F, "SharedText").Field(0x0110, kTypeAscii, 11, 8 + 2 + 12 * 2 + 4);
   CMyExif exif;
-  ASSERT_EQ(LoadJpeg(exif, b.Block()), 0);
+  ASSERT_EQ(LoadJpeg(exif, b.Block()), ExifLoad::kLoaded);
   ASSERT_EQ(exif.GetTagValueText(kIfd0, 0x0110), "SharedText");
   CValue v = AsciiValue(0x010F, "OtherValue");
   ASSERT_TRUE(exif.SetTagValue(kIfd0, v.e, false, v.Data()));
@@ -145,12 +145,12 @@ TEST(Edit, AreaOverADirectoryLinkIsNotOverwritten) {
   b.Ifd(kIfd0).Short(0x0128, 2).Field(0x013B, kTypeAscii, 6, 8 + 2 + 12 * 2);
   b.Ifd(kIfd1).Short(0x0103, 6);
   CMyExif exif;
-  ASSERT_EQ(LoadJpeg(exif, b.Block()), 0);
+  ASSERT_EQ(LoadJpeg(exif, b.Block()), ExifLoad::kLoaded);
   ASSERT_EQ(exif.GetEntryCount(kIfd1), 1);
   CValue v = AsciiValue(0x013B, "Kim12");
   ASSERT_TRUE(exif.SetTagValue(kIfd0, v.e, false, v.Data()));
   CMyExif again;
-  ASSERT_EQ(LoadJpeg(again, BlockOf(exif)), 0);
+  ASSERT_EQ(LoadJpeg(again, BlockOf(exif)), ExifLoad::kLoaded);
   EXPECT_EQ(again.GetTagValueText(kIfd0, 0x013B), "Kim12");
   ASSERT_EQ(again.GetEntryCount(kIfd1), 1);
   EXPECT_EQ(again.GetTagValueText(kIfd1, 0x0103), "JPEG圧縮");
@@ -164,12 +164,12 @@ TEST(Edit, SharedRecordIsNotOverwritten) {
   b.Ifd(kIfd0).Field(kTagExifIfd, kTypeLong, 1, kExifAt).Field(kTagGpsIfd, kTypeLong, 1, kExifAt);
   b.Ifd(kIfdExif).Short(0xA001, 1);
   CMyExif exif;
-  ASSERT_EQ(LoadJpeg(exif, b.Block()), 0);
+  ASSERT_EQ(LoadJpeg(exif, b.Block()), ExifLoad::kLoaded);
   ASSERT_EQ(exif.GetTagValueText(kIfdGps, 0xA001), "1");
   CValue v = MakeValue(0xA001, kTypeShort, 1, std::string("\xFF\xFF", 2));
   ASSERT_TRUE(exif.SetTagValue(kIfdExif, v.e, false, v.Data()));
   CMyExif again;
-  ASSERT_EQ(LoadJpeg(again, BlockOf(exif)), 0);
+  ASSERT_EQ(LoadJpeg(again, BlockOf(exif)), ExifLoad::kLoaded);
   EXPECT_EQ(again.GetTagValueText(kIfdExif, 0xA001), "Uncalibrated");
   EXPECT_EQ(again.GetTagValueText(kIfdGps, 0xA001), exif.GetTagValueText(kIfdGps, 0xA001));
 }
@@ -178,7 +178,7 @@ TEST(Edit, SetTagValueFailuresChangeNothing) {
   CExifBuilder b(true);
   b.Ifd(kIfd0).Ascii(0x010F, "Maker").Short(0x0128, 2);
   CMyExif exif;
-  ASSERT_EQ(LoadJpeg(exif, b.Block()), 0);
+  ASSERT_EQ(LoadJpeg(exif, b.Block()), ExifLoad::kLoaded);
   const std::string before = BlockOf(exif);
   CValue date = AsciiValue(0x9003, "2020:01:02 03:04:05");
   CValue unit = AsciiValue(0x0128, "2");
@@ -212,13 +212,13 @@ TEST(Edit, AddEntryKeepsTagOrder) {
       b.Ifd(kIfd0).Ascii(0x010F, "Maker");
       for (uint16_t t : c.tags) b.Ifd(kIfdExif).Short(t, 1);
       CMyExif exif;
-      ASSERT_EQ(LoadJpeg(exif, b.Block()), 0);
+      ASSERT_EQ(LoadJpeg(exif, b.Block()), ExifLoad::kLoaded);
       CValue v = AsciiValue(c.add, "2020:01:02 03:04:05");
       ASSERT_TRUE(exif.AddEntry(kIfdExif, v.e, v.Data()));
       ASSERT_EQ(exif.GetEntryCount(kIfdExif), static_cast<int>(c.tags.size() + 1));
       EXPECT_EQ(exif.GetEntry(kIfdExif, static_cast<int>(c.index)).wTag, c.add) << std::hex << c.add;
       CMyExif again;
-      ASSERT_EQ(LoadJpeg(again, BlockOf(exif)), 0);
+      ASSERT_EQ(LoadJpeg(again, BlockOf(exif)), ExifLoad::kLoaded);
       EXPECT_EQ(again.GetEntry(kIfdExif, static_cast<int>(c.index)).wTag, c.add);
       std::string texts[2];
       EXPECT_EQ(again.GetTagText(kIfdExif, static_cast<int>(c.index), texts), c.add);
@@ -245,7 +245,7 @@ TEST(Edit, AddGpsIfdPlacement) {
     if (c.interop) b.Ifd(kIfdInterop).Ascii(0x0001, "R98");
     if (c.thumb) b.Ifd(kIfd1).Short(0x0103, 6).Thumbnail("\xFF\xD8thumb\xFF\xD9");
     CMyExif exif;
-    ASSERT_EQ(LoadJpeg(exif, b.Block()), 0);
+    ASSERT_EQ(LoadJpeg(exif, b.Block()), ExifLoad::kLoaded);
     ASSERT_TRUE(exif.AddGpsIfd()) << c.what;
     EXPECT_FALSE(exif.AddGpsIfd()) << c.what;
 
@@ -278,7 +278,7 @@ TEST(Edit, AddGpsIfdPlacement) {
 
     // Read back from the block: the seven entries and their values.
     CMyExif again;
-    ASSERT_EQ(LoadJpeg(again, BlockOf(exif)), 0);
+    ASSERT_EQ(LoadJpeg(again, BlockOf(exif)), ExifLoad::kLoaded);
     ASSERT_EQ(again.GetEntryCount(kIfdGps), 7);
     EXPECT_EQ(again.GetTagValueText(kIfdGps, 1), "北緯");
     EXPECT_EQ(again.GetTagValueText(kIfdGps, 3), "東経");
@@ -292,13 +292,13 @@ TEST(Edit, AddGpsIfdReusesAStalePointer) {
   CExifBuilder b(false);
   b.Ifd(kIfd0).Ascii(0x010F, "Maker").Field(kTagGpsIfd, kTypeLong, 1, 0x7000);
   CMyExif exif;
-  ASSERT_EQ(LoadJpeg(exif, b.Block()), 0);
+  ASSERT_EQ(LoadJpeg(exif, b.Block()), ExifLoad::kLoaded);
   ASSERT_TRUE(exif.AddGpsIfd());
   int n = 0;
   for (int k = 0; k < exif.GetEntryCount(kIfd0); ++k) n += exif.GetEntry(kIfd0, k).wTag == kTagGpsIfd;
   EXPECT_EQ(n, 1);
   CMyExif again;
-  ASSERT_EQ(LoadJpeg(again, BlockOf(exif)), 0);
+  ASSERT_EQ(LoadJpeg(again, BlockOf(exif)), ExifLoad::kLoaded);
   EXPECT_EQ(again.GetEntryCount(kIfdGps), 7);
 }
 
@@ -334,7 +334,7 @@ TEST(Edit, DeleteExif) {
   const std::string path = dir.File("a.jpg");
   WriteBytes(path, MakeJpeg(block));
   CMyExif exif;
-  ASSERT_EQ(exif.LoadFile(path), 0);
+  ASSERT_EQ(exif.LoadFile(path), ExifLoad::kLoaded);
   SetReplaceFileHook(FailReplace);
   EXPECT_FALSE(exif.DeleteExif());
   SetReplaceFileHook(nullptr);
@@ -372,7 +372,7 @@ TEST(Edit, MakerNoteAndThumbnailCopies) {
   for (auto& c : cases) {
     CMyExif exif;
     std::string file = c.tiff ? MakeTiff(c.block, 4096) : MakeJpeg(c.block);
-    ASSERT_EQ(exif.LoadBuffer(reinterpret_cast<const uint8_t*>(file.data()), file.size(), "x"), 0) << c.what;
+    ASSERT_EQ(exif.LoadBuffer(reinterpret_cast<const uint8_t*>(file.data()), file.size(), "x"), ExifLoad::kLoaded) << c.what;
     std::vector<uint8_t> out;
     EXPECT_EQ(exif.GetMakerNote(out), c.noteSize) << c.what;
     if (c.noteSize) { EXPECT_EQ(std::string(out.begin(), out.end()), note) << c.what; }

@@ -10,7 +10,7 @@ TEST(EditorChange, UnchangedOnlyWhenTheValueIsAsItOpened) {
   b.Ifd(kIfd0).Ascii(0x010F, "Canon").Short(0x0128, 2);
   b.Ifd(kIfdExif).Ascii(0x9003, "2008:03:15 09:52:01").Ascii(0x9004, "    :  :     :  :  ");
   CMyExif exif;
-  ASSERT_EQ(LoadJpeg(exif, b.Block()), 0);
+  ASSERT_EQ(LoadJpeg(exif, b.Block()), ExifLoad::kLoaded);
   EditorSetup date = SetupEditor(exif, kIfdExif, 0);
   ASSERT_EQ(date.nKind, kEditorDate);
   EditorSetup unreadable = SetupEditor(exif, kIfdExif, 1);  // shown as 1970

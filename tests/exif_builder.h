@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/exif_format.h"
+#include "engine/exif_load.h"
 
 class CExifBuilder {
  public:
@@ -215,7 +216,7 @@ inline std::string MakeTiff(const std::string& block, size_t padTo = 0) {
 
 // Loads a JPEG made of the block into exif (path "mem.jpg"); the LoadBuffer result.
 template <typename Exif>
-int LoadJpeg(Exif& exif, const std::string& block) {
+ExifLoad LoadJpeg(Exif& exif, const std::string& block) {
   std::string jpeg = MakeJpeg(block);
   return exif.LoadBuffer(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size(), "mem.jpg");
 }

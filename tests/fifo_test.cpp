@@ -86,7 +86,7 @@ TEST(NamedPipes, RefusedWithoutWaiting) {
   }
   // The photo beside the pipe got its new date from -bd.
   CMyExif exif;
-  ASSERT_EQ(exif.LoadFile(photo), 0);
+  ASSERT_EQ(exif.LoadFile(photo), ExifLoad::kLoaded);
   EXPECT_EQ(exif.GetTagValueText(kIfd0, 0x0132), "2012:12:01 10:00:00");
   struct stat st;
   ASSERT_EQ(stat(fifo.c_str(), &st), 0);

@@ -57,7 +57,7 @@ class FileCommandsTest : public testing::Test {
   CFileCommands Commands() { return CFileCommands(m_doc); }
   static std::string MakeOf(const std::string& path) {
     CMyExif e;
-    EXPECT_EQ(e.LoadFile(path), 0);
+    EXPECT_EQ(e.LoadFile(path), ExifLoad::kLoaded);
     return e.GetTagValueText(kIfd0, 0x010F);
   }
 
@@ -373,7 +373,7 @@ TEST_F(FileCommandsTest, SaveOverAFileChangedOnDiskAsksFirst) {
   };
   auto dateOf = [](const std::string& path) {
     CMyExif e;
-    EXPECT_EQ(e.LoadFile(path), 0);
+    EXPECT_EQ(e.LoadFile(path), ExifLoad::kLoaded);
     return e.GetTagValueText(kIfdExif, 0x9003);
   };
   writeElsewhere("2020:01:02 03:04:05");

@@ -201,7 +201,7 @@ TEST(GeoClock, ShootingMomentInUtc) {
     if (subsec) b.Ifd(kIfdExif).Ascii(0x9291, subsec);
     CMyExif exif;
     const std::string jpeg = MakeJpeg(b.Block());
-    EXPECT_EQ(exif.LoadBuffer(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size(), "x.jpg"), 0);
+    EXPECT_EQ(exif.LoadBuffer(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size(), "x.jpg"), ExifLoad::kLoaded);
     return exif;
   };
   const double noon = Utc(2024, 5, 1, 12, 0, 0);
@@ -323,32 +323,32 @@ TEST(GeotagJob, PlacesPhotosOnTheTrack) {
   // Without overwriting: b keeps its own position; late is outside the track (exit 1).
   EXPECT_EQ(RunJob({dir.File("track.gpx"), dir.File("pics"), "--sub=0"}), 1);
   CMyExif a;
-  ASSERT_EQ(a.LoadFile(dir.File("pics/a.jpg")), 0);
+  ASSERT_EQ(a.LoadFile(dir.File("pics/a.jpg")), ExifLoad::kLoaded);
   EXPECT_NEAR(Degrees(a, 2, 1), 35.025, 1e-5);  // within a metre
   EXPECT_NEAR(Degrees(a, 4, 3), 139.025, 1e-5);
   EXPECT_EQ(FindEntryText(a, kIfdGps, 18), "WGS-84");
   EXPECT_EQ(FindEntryText(a, kIfdGps, 29), "2024:05:01");
   EXPECT_EQ(ReadBytes(dir.File("pics/b.JPG")), kept);
   CMyExif c;
-  ASSERT_EQ(c.LoadFile(dir.File("pics/sub/c.jpg")), 0);
+  ASSERT_EQ(c.LoadFile(dir.File("pics/sub/c.jpg")), ExifLoad::kLoaded);
   EXPECT_EQ(c.GetEntryCount(kIfdGps), 0);
 
   // Overwriting, with subfolders: b gets the track's position (north, east), its
   // other GPS tag stays; c in the subfolder is placed.
   EXPECT_EQ(RunJob({dir.File("track.gpx"), dir.File("pics"), "--sub=1", "--overwrite=1"}), 1);
   CMyExif b;
-  ASSERT_EQ(b.LoadFile(dir.File("pics/b.JPG")), 0);
+  ASSERT_EQ(b.LoadFile(dir.File("pics/b.JPG")), ExifLoad::kLoaded);
   EXPECT_NEAR(Degrees(b, 2, 1), 35.05, 1e-5);
   EXPECT_NEAR(Degrees(b, 4, 3), 139.05, 1e-5);
   EXPECT_EQ(FindEntryText(b, kIfdGps, 0x10), "T");
-  ASSERT_EQ(c.LoadFile(dir.File("pics/sub/c.jpg")), 0);
+  ASSERT_EQ(c.LoadFile(dir.File("pics/sub/c.jpg")), ExifLoad::kLoaded);
   EXPECT_NEAR(Degrees(c, 2, 1), 35.0725, 1e-5);
 
   // With a clock correction and a zone of the option, late moves onto the track.
   EXPECT_EQ(RunJob({dir.File("track.gpx"), dir.File("pics"), "--tz=+09:00", "--offset=-00:58:00", "--overwrite=1"}),
             1);  // the others now fall before the track
   CMyExif late;
-  ASSERT_EQ(late.LoadFile(dir.File("pics/late.jpg")), 0);
+  ASSERT_EQ(late.LoadFile(dir.File("pics/late.jpg")), ExifLoad::kLoaded);
   EXPECT_NEAR(Degrees(late, 2, 1), 35.02, 1e-5);
 
   // exiftool, an independent reader, sees the same position and time.

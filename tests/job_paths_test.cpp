@@ -88,7 +88,7 @@ TEST(UserPath, JobsRunFromTheStartFolder) {
   EXPECT_EQ(ReadBytes(dir.File("mine.html")), "mine");
   EXPECT_EQ(run("-w 13B Kim photo.jpg"), 0);
   CMyExif exif;
-  ASSERT_EQ(exif.LoadFile(dir.File("photo.jpg")), 0);
+  ASSERT_EQ(exif.LoadFile(dir.File("photo.jpg")), ExifLoad::kLoaded);
   EXPECT_EQ(exif.GetTagValueText(kIfd0, 0x013B), "Kim");
 }
 

@@ -82,7 +82,7 @@ TEST(ListCommandsTest, HelpPageIsShippedBesideTheExecutable) {
 
 CMyExif Load(const std::string& file) {
   CMyExif exif;
-  EXPECT_EQ(exif.LoadBuffer(reinterpret_cast<const uint8_t*>(file.data()), file.size(), "x"), 0);
+  EXPECT_EQ(exif.LoadBuffer(reinterpret_cast<const uint8_t*>(file.data()), file.size(), "x"), ExifLoad::kLoaded);
   return exif;
 }
 

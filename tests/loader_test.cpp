@@ -12,7 +12,7 @@
 
 namespace {
 
-int Load(CMyExif& exif, const std::string& bytes) {
+ExifLoad Load(CMyExif& exif, const std::string& bytes) {
   return exif.LoadBuffer(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), "mem.jpg");
 }
 
@@ -32,27 +32,27 @@ TEST(Loader, Classification) {
   struct {
     const char* what;
     std::string bytes;
-    int result;
+    ExifLoad result;
   } cases[] = {
-      {"empty file", "", 1},
-      {"text file", "hello world", 1},
-      {"only SOI", "\xFF\xD8", 2},
-      {"JPEG without Exif", MakeJpegWithoutExif(), 2},
-      {"JPEG with Exif", MakeJpeg(SimpleBlock()), 0},
-      {"short II TIFF", std::string("II*\0", 4), 0},
-      {"short MM TIFF", std::string("MM\0*", 4), 0},
-      {"TIFF-like but wrong magic", std::string("II+\0", 4), 1},
+      {"empty file", "", ExifLoad::kNotPhoto},
+      {"text file", "hello world", ExifLoad::kNotPhoto},
+      {"only SOI", "\xFF\xD8", ExifLoad::kNoExif},
+      {"JPEG without Exif", MakeJpegWithoutExif(), ExifLoad::kNoExif},
+      {"JPEG with Exif", MakeJpeg(SimpleBlock()), ExifLoad::kLoaded},
+      {"short II TIFF", std::string("II*\0", 4), ExifLoad::kLoaded},
+      {"short MM TIFF", std::string("MM\0*", 4), ExifLoad::kLoaded},
+      {"TIFF-like but wrong magic", std::string("II+\0", 4), ExifLoad::kNotPhoto},
   };
   for (auto& c : cases) {
     CMyExif exif;
     EXPECT_EQ(Load(exif, c.bytes), c.result) << c.what;
-    EXPECT_EQ(exif.IsEmpty(), c.result != 0) << c.what;
+    EXPECT_EQ(exif.IsEmpty(), c.result != ExifLoad::kLoaded) << c.what;
   }
 }
 
 TEST(Loader, TiffBlockIsWholeFileAtLeast4096) {
   CMyExif exif;
-  ASSERT_EQ(Load(exif, std::string("MM\0*", 4)), 0);
+  ASSERT_EQ(Load(exif, std::string("MM\0*", 4)), ExifLoad::kLoaded);
   EXPECT_TRUE(exif.IsTiff());
   EXPECT_TRUE(exif.IsBigEndian());
   EXPECT_EQ(exif.GetBlockSize(), 4096u);
@@ -80,7 +80,7 @@ TEST(Loader, TiffBlockIsWholeFileAtLeast4096) {
   tiff += dir;
   StoreLE32(reinterpret_cast<uint8_t*>(&tiff[4]), ifdAt);
   CMyExif t;
-  ASSERT_EQ(Load(t, tiff), 0);
+  ASSERT_EQ(Load(t, tiff), ExifLoad::kLoaded);
   EXPECT_EQ(t.GetBlockSize(), tiff.size());
   EXPECT_EQ(t.GetTagValueText(kIfd0, 0x010F), "Scanner");
   EXPECT_EQ(t.GetTagValueText(kIfd0, 0x0100), "2000 ピクセル");
@@ -94,31 +94,31 @@ TEST(Loader, SegmentSearch) {
   struct {
     const char* what;
     std::string bytes;
-    int result;
+    ExifLoad result;
   } cases[] = {
-      {"Exif after an XMP APP1", MakeJpeg(block, app0 + xmp), 0},
-      {"garbage bytes between segments", MakeJpeg(block, app0 + "\x00\x00\x00"), 0},
-      {"Exif after the first DQT", MakeJpeg(block, dqt), 2},
-      {"only an XMP APP1", MakeJpegWithoutExif(xmp), 2},
-      {"length field runs past the end", std::string("\xFF\xD8\xFF\xE0\xFF\xFF", 6), 2},
+      {"Exif after an XMP APP1", MakeJpeg(block, app0 + xmp), ExifLoad::kLoaded},
+      {"garbage bytes between segments", MakeJpeg(block, app0 + "\x00\x00\x00"), ExifLoad::kLoaded},
+      {"Exif after the first DQT", MakeJpeg(block, dqt), ExifLoad::kNoExif},
+      {"only an XMP APP1", MakeJpegWithoutExif(xmp), ExifLoad::kNoExif},
+      {"length field runs past the end", std::string("\xFF\xD8\xFF\xE0\xFF\xFF", 6), ExifLoad::kNoExif},
       // The search steps over bytes that start no marker only for a bounded stretch;
       // segments skipped by their length do not count towards it.
-      {"Exif after 64 KiB less one of non-marker bytes", MakeJpeg(block, std::string(65535, '\x00')), 0},
-      {"Exif after 64 KiB of non-marker bytes", MakeJpeg(block, std::string(65536, '\x00')), 2},
+      {"Exif after 64 KiB less one of non-marker bytes", MakeJpeg(block, std::string(65535, '\x00')), ExifLoad::kLoaded},
+      {"Exif after 64 KiB of non-marker bytes", MakeJpeg(block, std::string(65536, '\x00')), ExifLoad::kNoExif},
       {"Exif after large segments", MakeJpeg(block, std::string(3, '\x00') + JpegSegment(0xE2, std::string(65000, 'i')) +
-                                                        JpegSegment(0xE2, std::string(65000, 'i'))), 0},
+                                                        JpegSegment(0xE2, std::string(65000, 'i'))), ExifLoad::kLoaded},
   };
   for (auto& c : cases) {
     CMyExif exif;
     EXPECT_EQ(Load(exif, c.bytes), c.result) << c.what;
-    if (c.result == 0) { EXPECT_EQ(exif.GetTagValueText(kIfd0, 0x010F), "Maker") << c.what; }
+    if (c.result == ExifLoad::kLoaded) { EXPECT_EQ(exif.GetTagValueText(kIfd0, 0x010F), "Maker") << c.what; }
   }
 }
 
 TEST(Loader, FiveDirectoriesInBothByteOrders) {
   for (bool be : {false, true}) {
     CMyExif exif;
-    ASSERT_EQ(Load(exif, MakeJpeg(SimpleBlock(be))), 0);
+    ASSERT_EQ(Load(exif, MakeJpeg(SimpleBlock(be))), ExifLoad::kLoaded);
     EXPECT_EQ(exif.IsBigEndian(), be);
     EXPECT_EQ(exif.GetEntryCount(kIfd0), 4);  // Make, Orientation and the two pointers
     EXPECT_EQ(exif.GetEntryCount(kIfdExif), 2);
@@ -148,14 +148,14 @@ TEST(Loader, EmptyAndZeroPointers) {
                       std::string("\x0E\0\0\0", 4) + std::string("\x01\0\x03\x01\x03\0\x01\0\0\0\x06\0\0\0", 14) +
                       std::string(4, '\0');
   CMyExif exif;
-  ASSERT_EQ(Load(exif, MakeJpeg(block)), 0);
+  ASSERT_EQ(Load(exif, MakeJpeg(block)), ExifLoad::kLoaded);
   EXPECT_EQ(exif.GetEntryCount(kIfd0), 0);
   EXPECT_EQ(exif.GetEntryCount(kIfd1), 1);
   EXPECT_EQ(exif.GetEntryCount(kIfdExif), 0);
 
   // 0th IFD offset 0: nothing parsed, still loaded.
   CMyExif z;
-  ASSERT_EQ(Load(z, MakeJpeg(std::string("II*\0\0\0\0\0", 8))), 0);
+  ASSERT_EQ(Load(z, MakeJpeg(std::string("II*\0\0\0\0\0", 8))), ExifLoad::kLoaded);
   EXPECT_FALSE(z.IsEmpty());
   for (int i = 0; i < kIfdCount; ++i) EXPECT_EQ(z.GetEntryCount(i), 0);
 
@@ -163,7 +163,7 @@ TEST(Loader, EmptyAndZeroPointers) {
   CExifBuilder b;
   b.Ifd(kIfd0).Ascii(0x010F, "Maker").Field(kTagExifIfd, kTypeLong, 1, 0);
   CMyExif p;
-  ASSERT_EQ(Load(p, MakeJpeg(b.Block())), 0);
+  ASSERT_EQ(Load(p, MakeJpeg(b.Block())), ExifLoad::kLoaded);
   EXPECT_EQ(p.GetEntryCount(kIfdExif), 0);
 }
 
@@ -175,17 +175,17 @@ TEST(Loader, MalformedSegmentLengths) {
     bad[4] = char(len >> 8);
     bad[5] = char(len & 0xFF);
     CMyExif exif;
-    EXPECT_EQ(Load(exif, bad), 2) << len;
+    EXPECT_EQ(Load(exif, bad), ExifLoad::kNoExif) << len;
   }
   // A segment that runs past the end of the file.
   CMyExif cut;
-  EXPECT_EQ(Load(cut, good.substr(0, 40)), 2);
+  EXPECT_EQ(Load(cut, good.substr(0, 40)), ExifLoad::kNoExif);
   // Length 8 is an empty block: loaded, nothing inside.
   std::string empty = good;
   empty[4] = 0;
   empty[5] = 8;
   CMyExif e;
-  EXPECT_EQ(Load(e, empty), 0);
+  EXPECT_EQ(Load(e, empty), ExifLoad::kLoaded);
   EXPECT_EQ(e.GetBlockSize(), 0u);
 }
 
@@ -211,14 +211,14 @@ TEST(Loader, CutAndFlippedBytesNeverCrash) {
     std::string jpeg = MakeJpeg(block);
     for (size_t cut = 0; cut < jpeg.size(); ++cut) {
       CMyExif exif;
-      if (Load(exif, jpeg.substr(0, cut)) == 0) ExpectRecordsInsideBlock(exif);
+      if (Load(exif, jpeg.substr(0, cut)) == ExifLoad::kLoaded) ExpectRecordsInsideBlock(exif);
     }
     for (size_t i = 0; i < block.size(); ++i) {
       for (uint8_t flip : {0x01, 0x80, 0xFF}) {
         std::string b2 = block;
         b2[i] = char(b2[i] ^ flip);
         CMyExif exif;
-        if (Load(exif, MakeJpeg(b2)) != 0) continue;
+        if (Load(exif, MakeJpeg(b2)) != ExifLoad::kLoaded) continue;
         ExpectRecordsInsideBlock(exif);
         std::string texts[2];
         for (int ifd = 0; ifd < kIfdCount; ++ifd)
@@ -236,7 +236,7 @@ TEST(Loader, DirectoryRunningPastTheBlockStopsAtTheLastWholeRecord) {
   block[8] = char(200);
   block.resize(8 + 2 + 12 * 3 + 4);
   CMyExif exif;
-  ASSERT_EQ(Load(exif, MakeJpeg(block)), 0);
+  ASSERT_EQ(Load(exif, MakeJpeg(block)), ExifLoad::kLoaded);
   EXPECT_EQ(exif.GetEntryCount(kIfd0), 3);
 }
 
@@ -244,7 +244,7 @@ TEST(Loader, ValueOutsideTheBlockRendersEmpty) {
   CExifBuilder b;
   b.Ifd(kIfd0).Field(0x010F, kTypeAscii, 20, 60000).Field(0x011A, kTypeRational, 1, 0xFFFFFFF0u);
   CMyExif exif;
-  ASSERT_EQ(Load(exif, MakeJpeg(b.Block())), 0);
+  ASSERT_EQ(Load(exif, MakeJpeg(b.Block())), ExifLoad::kLoaded);
   std::string texts[2];
   exif.GetTagText(kIfd0, 0, texts);
   EXPECT_EQ(texts[0], "画像入力機器のメーカー名");
@@ -262,18 +262,18 @@ TEST(Loader, FileReadGivesWhatTheBufferGives) {
   std::string path = dir.File("a.jpg");
   WriteBytes(path, jpeg);
   CMyExif fromFile, fromBuffer;
-  ASSERT_EQ(fromFile.LoadFile(path), 0);
-  ASSERT_EQ(Load(fromBuffer, jpeg), 0);
+  ASSERT_EQ(fromFile.LoadFile(path), ExifLoad::kLoaded);
+  ASSERT_EQ(Load(fromBuffer, jpeg), ExifLoad::kLoaded);
   EXPECT_EQ(fromFile.m_block, fromBuffer.m_block);
   EXPECT_EQ(fromFile.GetFilePath(), path);
   EXPECT_EQ(fromFile.GetEntryCount(kIfdGps), 1);
   CMyExif missing;
-  EXPECT_EQ(missing.LoadFile(dir.File("none.jpg")), 1);
+  EXPECT_EQ(missing.LoadFile(dir.File("none.jpg")), ExifLoad::kNotPhoto);
 }
 
 TEST(Loader, ClearKeepsTiffFlagAndLoadResetsRendererMembers) {
   CMyExif exif;
-  ASSERT_EQ(Load(exif, std::string("II*\0", 4)), 0);
+  ASSERT_EQ(Load(exif, std::string("II*\0", 4)), ExifLoad::kLoaded);
   exif.Clear();
   EXPECT_TRUE(exif.IsEmpty());
   EXPECT_TRUE(exif.IsTiff());
@@ -281,13 +281,13 @@ TEST(Loader, ClearKeepsTiffFlagAndLoadResetsRendererMembers) {
 
   CExifBuilder b;
   b.Ifd(kIfd0).Short(0x0112, 6);
-  ASSERT_EQ(Load(exif, MakeJpeg(b.Block())), 0);
+  ASSERT_EQ(Load(exif, MakeJpeg(b.Block())), ExifLoad::kLoaded);
   exif.GetTagValueText(kIfd0, 0x0112);
   EXPECT_EQ(exif.GetOrientation(), 6);
   exif.Clear();
   CExifBuilder none;
   none.Ifd(kIfd0).Ascii(0x010F, "X");
-  ASSERT_EQ(Load(exif, MakeJpeg(none.Block())), 0);
+  ASSERT_EQ(Load(exif, MakeJpeg(none.Block())), ExifLoad::kLoaded);
   EXPECT_EQ(exif.GetOrientation(), 0);  // the previous file's orientation does not linger
 }
 
@@ -300,6 +300,6 @@ TEST(Loader, FileWithoutMarkersIsNotReadThrough) {
   std::filesystem::resize_file(path, 1ull << 30);
   const uint64_t nBefore = BytesReadByProcess();
   CMyExif exif;
-  EXPECT_EQ(exif.LoadFile(path), 2);
+  EXPECT_EQ(exif.LoadFile(path), ExifLoad::kNoExif);
   EXPECT_LT(BytesReadByProcess() - nBefore, 1u << 20);
 }

@@ -32,7 +32,7 @@ struct Row {
 
 std::map<uint16_t, Row> RenderIfd(const std::string& jpeg, int nIfd) {
   CMyExif exif;
-  EXPECT_EQ(exif.LoadBuffer(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size(), "t.jpg"), 0);
+  EXPECT_EQ(exif.LoadBuffer(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size(), "t.jpg"), ExifLoad::kLoaded);
   std::map<uint16_t, Row> rows;
   for (int k = 0; k < exif.GetEntryCount(nIfd); ++k) {
     std::string texts[2];

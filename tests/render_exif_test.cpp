@@ -23,7 +23,7 @@ Rendered RenderExif(bool be, const AddFn& add) {
   add(b);
   std::string jpeg = MakeJpeg(b.Block());
   CMyExif exif;
-  EXPECT_EQ(exif.LoadBuffer(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size(), "t.jpg"), 0);
+  EXPECT_EQ(exif.LoadBuffer(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size(), "t.jpg"), ExifLoad::kLoaded);
   if (exif.GetEntryCount(kIfdExif) == 0) return {"<none>", "<none>"};
   std::string texts[2];
   exif.GetTagText(kIfdExif, 0, texts);
@@ -257,7 +257,7 @@ TEST(RenderExif, RowsServeEveryIfdButGps) {
     b.Ifd(ifd).Rational(0x829D, {{28, 10}});
     std::string jpeg = MakeJpeg(b.Block());
     CMyExif exif;
-    ASSERT_EQ(exif.LoadBuffer(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size(), "t.jpg"), 0);
+    ASSERT_EQ(exif.LoadBuffer(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size(), "t.jpg"), ExifLoad::kLoaded);
     std::string texts[2];
     exif.GetTagText(ifd, 0, texts);
     EXPECT_EQ(texts[0], ifd == kIfd0 ? "Fナンバー" : "不明");

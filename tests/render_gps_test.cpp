@@ -25,7 +25,7 @@ Rendered Render(bool be, int ifd, const AddFn& add) {
   add(b);
   std::string jpeg = MakeJpeg(b.Block());
   CMyExif exif;
-  EXPECT_EQ(exif.LoadBuffer(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size(), "t.jpg"), 0);
+  EXPECT_EQ(exif.LoadBuffer(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size(), "t.jpg"), ExifLoad::kLoaded);
   if (exif.GetEntryCount(ifd) == 0) return {"<none>", "<none>", "", ""};
   std::string texts[2];
   exif.GetTagText(ifd, 0, texts);
@@ -161,7 +161,7 @@ TEST(RenderGps, MapPositionIsRebuiltOnEachRendering) {
       .Rational(20, {{1, 1}, {2, 1}, {3, 1}});
   std::string jpeg = MakeJpeg(b.Block());
   CMyExif exif;
-  ASSERT_EQ(exif.LoadBuffer(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size(), "t.jpg"), 0);
+  ASSERT_EQ(exif.LoadBuffer(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size(), "t.jpg"), ExifLoad::kLoaded);
   std::string texts[2];
   for (int pass = 0; pass < 2; ++pass) {
     for (int k = 0; k < exif.GetEntryCount(kIfdGps); ++k) exif.GetTagText(kIfdGps, k, texts);

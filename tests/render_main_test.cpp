@@ -21,7 +21,7 @@ Rendered RenderOne(bool be, const std::function<void(CExifBuilder&)>& add, int i
   if (ifd != kIfd0) b.Ifd(kIfd0).Short(0x0128, 2);
   std::string jpeg = MakeJpeg(b.Block());
   CMyExif exif;
-  EXPECT_EQ(exif.LoadBuffer(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size(), "t.jpg"), 0);
+  EXPECT_EQ(exif.LoadBuffer(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size(), "t.jpg"), ExifLoad::kLoaded);
   std::string texts[2];
   if (exif.GetEntryCount(ifd) == 0) return {"<none>", "<none>", 0};
   exif.GetTagText(ifd, 0, texts);
@@ -125,7 +125,7 @@ TEST(RenderMain, GetTagValueTextTakesTheFirstEntry) {
   b.Ifd(kIfd0).Ascii(0x010F, "First").Ascii(0x010F, "Second");
   std::string jpeg = MakeJpeg(b.Block());
   CMyExif exif;
-  ASSERT_EQ(exif.LoadBuffer(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size(), "t.jpg"), 0);
+  ASSERT_EQ(exif.LoadBuffer(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size(), "t.jpg"), ExifLoad::kLoaded);
   EXPECT_EQ(exif.GetTagValueText(kIfd0, 0x010F), "First");
   EXPECT_EQ(exif.GetTagValueText(kIfd0, 0x0110), "");
   EXPECT_EQ(exif.GetMapPosition(), ",");

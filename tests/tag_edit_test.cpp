@@ -162,7 +162,7 @@ CMyExif ModelWith(int nIfd, uint16_t wTag, uint16_t wType, uint32_t nCount, cons
   CExifBuilder b;
   b.Ifd(nIfd).Raw(wTag, wType, nCount, bytes);
   CMyExif exif;
-  EXPECT_EQ(LoadJpeg(exif, b.Block()), 0);
+  EXPECT_EQ(LoadJpeg(exif, b.Block()), ExifLoad::kLoaded);
   return exif;
 }
 

@@ -72,7 +72,7 @@ TEST(TagWriteJob, StoresTheTextTags) {
   };
   CMyExif original;
   const std::string sample = SampleJpeg();
-  ASSERT_EQ(original.LoadBuffer(reinterpret_cast<const uint8_t*>(sample.data()), sample.size(), "x.jpg"), 0);
+  ASSERT_EQ(original.LoadBuffer(reinterpret_cast<const uint8_t*>(sample.data()), sample.size(), "x.jpg"), ExifLoad::kLoaded);
   const std::string exposure = original.GetTagValueText(kIfdExif, 0x829A);
   ASSERT_FALSE(exposure.empty());
   for (auto& c : cases) {
@@ -82,7 +82,7 @@ TEST(TagWriteJob, StoresTheTextTags) {
       WriteBytes(path, SampleJpeg(be));
       ASSERT_EQ(RunW({c.tagId, c.data, path}), 0) << c.tagId;
       CMyExif exif;
-      ASSERT_EQ(exif.LoadFile(path), 0);
+      ASSERT_EQ(exif.LoadFile(path), ExifLoad::kLoaded);
       const EXIFINFO* e = FindEntry(exif, c.tag);
       ASSERT_NE(e, nullptr) << c.tagId;
       EXPECT_EQ(e->wType, c.type) << c.tagId;
@@ -156,7 +156,7 @@ TEST(TagWriteJob, BackupNames) {
   EXPECT_EQ(ReadBytes(path + ".bak(1)"), "second");
   EXPECT_EQ(ReadBytes(path + ".bak(2)"), original);
   CMyExif exif;
-  ASSERT_EQ(exif.LoadFile(path), 0);
+  ASSERT_EQ(exif.LoadFile(path), ExifLoad::kLoaded);
   EXPECT_EQ(exif.GetTagValueText(kIfd0, 0x013B), "Kim");
 
   // The next backup takes the next free name; a gap is filled first.
@@ -205,7 +205,7 @@ TEST(TagWriteJob, ExitStatusOfTheProgram) {
   };
   EXPECT_EQ(run("-w 13B 'Kim Lee' '" + path + "'"), 0);
   CMyExif exif;
-  ASSERT_EQ(exif.LoadFile(path), 0);
+  ASSERT_EQ(exif.LoadFile(path), ExifLoad::kLoaded);
   EXPECT_EQ(exif.GetTagValueText(kIfd0, 0x013B), "Kim Lee");
   EXPECT_EQ(run("-w 112 1 '" + path + "'"), 1);
   EXPECT_EQ(run("-w 13B Kim '" + dir.File("none.jpg") + "'"), 1);
@@ -232,7 +232,7 @@ TEST(TagWriteJob, TwoWritersAtOnceKeepBothEdits) {
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << nTry;
     }
     CMyExif exif;
-    ASSERT_EQ(exif.LoadFile(path), 0);
+    ASSERT_EQ(exif.LoadFile(path), ExifLoad::kLoaded);
     EXPECT_EQ(exif.GetTagValueText(kIfd0, 0x013B), "Artist " + std::to_string(nTry));
     EXPECT_EQ(exif.GetTagValueText(kIfd0, 0x0131), "Software " + std::to_string(nTry));
   }

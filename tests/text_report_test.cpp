@@ -45,7 +45,7 @@ TEST(TextReport, ExactLayout) {
   // GPS tags render by the unlisted rule until the GPS table exists; the layout is what counts.
   std::string texts[2];
   CMyExif exif;
-  ASSERT_EQ(exif.LoadFile(path), 0);
+  ASSERT_EQ(exif.LoadFile(path), ExifLoad::kLoaded);
   int gpsTextsIndex = 0;
   exif.GetTagText(kIfdGps, gpsTextsIndex, texts);
   std::string gpsLine = "0x0000 : " + texts[0] + (texts[1].empty() ? "" : " : " + texts[1]);

@@ -32,7 +32,7 @@ TEST(Utf8Values, ShownAsUtf8WhereverTheyStand) {
     b.Ifd(kIfdExif).Bytes(0xC000, kTypeUtf8, std::string("未登録の値\0", 16));  // no table row
     const std::string jpeg = MakeJpeg(b.Block());
     CMyExif exif;
-    ASSERT_EQ(exif.LoadBuffer(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size(), "t.jpg"), 0);
+    ASSERT_EQ(exif.LoadBuffer(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size(), "t.jpg"), ExifLoad::kLoaded);
     EXPECT_EQ(exif.GetTagValueText(kIfd0, 0x013B), "山田花子");
     EXPECT_EQ(exif.GetTagValueText(kIfd0, 0x0131), "é");
     EXPECT_EQ(exif.GetTagValueText(kIfd0, 0x010E), "a\xEF\xBF\xBDz");
@@ -99,25 +99,25 @@ TEST(Utf8Values, KeptByRewritesAndWrittenByTheTagWrite) {
   // A longer Make moves the rest of the block; the Artist keeps its type and text.
   ASSERT_EQ(RunW({"10F", "A much longer maker name", path}), 0);
   CMyExif exif;
-  ASSERT_EQ(exif.LoadFile(path), 0);
+  ASSERT_EQ(exif.LoadFile(path), ExifLoad::kLoaded);
   const EXIFINFO* pArtist = FindEntry(exif, kIfd0, 0x013B);
   ASSERT_TRUE(pArtist);
   EXPECT_EQ(pArtist->wType, kTypeUtf8);
   EXPECT_EQ(exif.GetTagValueText(kIfd0, 0x013B), "山田花子");
   // An ASCII edit of it stays UTF-8.
   ASSERT_EQ(RunW({"13B", "Kim", path}), 0);
-  ASSERT_EQ(exif.LoadFile(path), 0);
+  ASSERT_EQ(exif.LoadFile(path), ExifLoad::kLoaded);
   EXPECT_EQ(FindEntry(exif, kIfd0, 0x013B)->wType, kTypeUtf8);
 
   // The Exif 3.0 photographer: code-page bytes by default, UTF-8 with the setting.
   ASSERT_EQ(RunW({"A437", "鈴木", path}), 0);
-  ASSERT_EQ(exif.LoadFile(path), 0);
+  ASSERT_EQ(exif.LoadFile(path), ExifLoad::kLoaded);
   ASSERT_TRUE(FindEntry(exif, kIfdExif, 0xA437));
   EXPECT_EQ(FindEntry(exif, kIfdExif, 0xA437)->wType, kTypeAscii);
   EXPECT_EQ(exif.GetTagValueText(kIfdExif, 0xA437), "鈴木");
   WriteProfileInt("Main", "Utf8Text", 1);
   ASSERT_EQ(RunW({"0xa43c", "編集ソフト", path}), 0);
-  ASSERT_EQ(exif.LoadFile(path), 0);
+  ASSERT_EQ(exif.LoadFile(path), ExifLoad::kLoaded);
   ASSERT_TRUE(FindEntry(exif, kIfdExif, 0xA43C));
   EXPECT_EQ(FindEntry(exif, kIfdExif, 0xA43C)->wType, kTypeUtf8);
   EXPECT_EQ(exif.GetTagValueText(kIfdExif, 0xA43C), "編集ソフト");

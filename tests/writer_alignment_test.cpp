@@ -46,7 +46,7 @@ TEST(WriterAlignment, RewrittenPhotosHaveEvenOffsetsOnly) {
                            "long_description.jpg", "DSCN0010.jpg"}) {
     SCOPED_TRACE(name);
     CMyExif exif;
-    ASSERT_EQ(exif.LoadFile(TestPhoto(name)), 0);
+    ASSERT_EQ(exif.LoadFile(TestPhoto(name)), ExifLoad::kLoaded);
     ASSERT_TRUE(SetAscii(exif, 0x013B, "Kim"));            // 4 bytes, inline
     ASSERT_TRUE(SetAscii(exif, 0x010E, "odd length"));     // 11 bytes
     ASSERT_TRUE(SetAscii(exif, 0x0131, "tagmira test"));   // 13 bytes
@@ -56,7 +56,7 @@ TEST(WriterAlignment, RewrittenPhotosHaveEvenOffsetsOnly) {
       EXPECT_EQ(OddOffsets(exif), "");
     }
     CMyExif reread;
-    ASSERT_EQ(LoadJpeg(reread, std::string(reinterpret_cast<const char*>(exif.GetBlock()), exif.GetBlockSize())), 0);
+    ASSERT_EQ(LoadJpeg(reread, std::string(reinterpret_cast<const char*>(exif.GetBlock()), exif.GetBlockSize())), ExifLoad::kLoaded);
     EXPECT_EQ(reread.GetTagValueText(kIfd0, 0x010E), "odd length");
     EXPECT_EQ(reread.GetTagValueText(kIfd0, 0x0131), "tagmira test");
   }
@@ -77,7 +77,7 @@ TEST(WriterAlignment, SameSizeEditOfAnOddValueMovesIt) {
   block.resize(dwOdd, '\0');
   block += date + std::string(1, '\0');
   CMyExif exif;
-  ASSERT_EQ(LoadJpeg(exif, block), 0);
+  ASSERT_EQ(LoadJpeg(exif, block), ExifLoad::kLoaded);
   ASSERT_EQ(exif.GetTagValueText(kIfd0, 0x0132), date);
   ASSERT_NE(OddOffsets(exif), "");
 

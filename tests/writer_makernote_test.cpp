@@ -119,7 +119,7 @@ TEST(WriterMakerNote, ValuesStayReadableThroughRewrites) {
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
     CMyExif exif;
-    ASSERT_EQ(LoadJpeg(exif, NoteBlock(c.be, c.kind)), 0);
+    ASSERT_EQ(LoadJpeg(exif, NoteBlock(c.be, c.kind)), ExifLoad::kLoaded);
     ASSERT_EQ(NoteValue(exif, c.kind, c.be), kInside);
     const uint32_t dwBefore = NoteOffset(exif);
     std::vector<uint8_t> note;
@@ -135,7 +135,7 @@ TEST(WriterMakerNote, ValuesStayReadableThroughRewrites) {
     EXPECT_EQ(after, note);
 
     CMyExif reread;
-    ASSERT_EQ(LoadJpeg(reread, BlockOf(exif)), 0);
+    ASSERT_EQ(LoadJpeg(reread, BlockOf(exif)), ExifLoad::kLoaded);
     EXPECT_EQ(reread.GetTagValueText(kIfd0, 0x013B), c.artist);
     EXPECT_EQ(reread.GetTagValueText(kIfdExif, 0x829A), exif.GetTagValueText(kIfdExif, 0x829A));
     EXPECT_EQ(reread.GetEntryCount(kIfdGps), 7);
@@ -150,7 +150,7 @@ TEST(WriterMakerNote, ValuesStayReadableThroughRewrites) {
 // compact as before), and the value past its count travels with it.
 TEST(WriterMakerNote, OwnHeaderMovesAsAWhole) {
   CMyExif exif;
-  ASSERT_EQ(LoadJpeg(exif, NoteBlock(false, Kind::kOwnHeader)), 0);
+  ASSERT_EQ(LoadJpeg(exif, NoteBlock(false, Kind::kOwnHeader)), ExifLoad::kLoaded);
   const uint32_t dwBefore = NoteOffset(exif);
   ASSERT_TRUE(SetArtist(exif, std::string(100, 'a')));
   EXPECT_EQ(NoteOffset(exif), dwBefore + 100 - 7 + 1);  // and a pad byte: it starts at an even offset
@@ -161,7 +161,7 @@ TEST(WriterMakerNote, OwnHeaderMovesAsAWhole) {
 // maker note keeps the bytes it pointed at, the entry gets its new value elsewhere.
 TEST(WriterMakerNote, EditOfAValueItPointsIntoLeavesItsBytes) {
   CMyExif exif;
-  ASSERT_EQ(LoadJpeg(exif, NoteBlock(false, Kind::kOwnHeader, kTypeUndefined)), 0);
+  ASSERT_EQ(LoadJpeg(exif, NoteBlock(false, Kind::kOwnHeader, kTypeUndefined)), ExifLoad::kLoaded);
   ASSERT_EQ(NoteValue(exif, Kind::kOwnHeader, false), kInside);
   const std::string bytes("CHANGED", 8);
   EXIFINFO e{0xC000, kTypeUndefined, 8, 0};
@@ -179,7 +179,7 @@ TEST(WriterMakerNote, RefusedWhenItCannotStayInASegment) {
   b.Ifd(kIfd0).Ascii(0x010F, "Maker");
   b.Ifd(kIfdExif).Bytes(0x927C, kTypeUndefined, std::string(65000, 'n'));
   CMyExif exif;
-  ASSERT_EQ(LoadJpeg(exif, b.Block()), 0);
+  ASSERT_EQ(LoadJpeg(exif, b.Block()), ExifLoad::kLoaded);
   const std::string before = BlockOf(exif);
   EXPECT_FALSE(SetArtist(exif, std::string(600, 'a')));
   EXPECT_EQ(BlockOf(exif), before);
@@ -194,7 +194,7 @@ TEST(WriterMakerNote, OverTheHeaderIsRefused) {
   b.Ifd(kIfd0).Ascii(0x010F, "Maker");
   b.Ifd(kIfdExif).Field(0x927C, kTypeUndefined, 40, 4);
   CMyExif exif;
-  ASSERT_EQ(LoadJpeg(exif, b.Block()), 0);
+  ASSERT_EQ(LoadJpeg(exif, b.Block()), ExifLoad::kLoaded);
   const std::string before = BlockOf(exif);
   EXPECT_FALSE(exif.RebuildBlock(0));
   EXPECT_FALSE(SetArtist(exif, std::string(30, 'a')));
@@ -230,7 +230,7 @@ std::string PreviewPastSegmentJpeg(const std::string& artist) {
 // header at byte 12.
 std::string PreviewByTheNote(const std::string& file) {
   CMyExif exif;
-  if (exif.LoadBuffer(reinterpret_cast<const uint8_t*>(file.data()), file.size(), "p.jpg") != 0) return "unreadable";
+  if (exif.LoadBuffer(reinterpret_cast<const uint8_t*>(file.data()), file.size(), "p.jpg") != ExifLoad::kLoaded) return "unreadable";
   std::vector<uint8_t> note;
   exif.GetMakerNote(note);
   if (note.size() < 8 + 2 + 24) return "no maker note";
@@ -267,7 +267,7 @@ TEST(WriterMakerNote, PointerPastTheSegmentKeepsItsLength) {
   }
 
   CMyExif exif;
-  ASSERT_EQ(exif.LoadFile(path), 0);
+  ASSERT_EQ(exif.LoadFile(path), ExifLoad::kLoaded);
   const uint32_t nSize = exif.GetBlockSize();
   ASSERT_TRUE(SetArtist(exif, "Short"));
   EXPECT_EQ(exif.GetBlockSize(), nSize);
@@ -279,7 +279,7 @@ TEST(WriterMakerNote, PointerPastTheSegmentKeepsItsLength) {
     EXPECT_EQ(ExiftoolPreview(path), kPreview);
   }
   CMyExif reread;
-  ASSERT_EQ(reread.LoadFile(path), 0);
+  ASSERT_EQ(reread.LoadFile(path), ExifLoad::kLoaded);
   EXPECT_EQ(reread.GetTagValueText(kIfd0, 0x013B), "Short");
 
   const std::string before = BlockOf(reread);

@@ -67,7 +67,7 @@ TEST(Writer, RebuildLayoutInBothByteOrders) {
   const std::string little = FullSample(false).Block();
   for (bool be : {false, true}) {
     CMyExif exif;
-    ASSERT_EQ(LoadJpeg(exif, FullSample(be).Block()), 0);
+    ASSERT_EQ(LoadJpeg(exif, FullSample(be).Block()), ExifLoad::kLoaded);
     ASSERT_EQ(exif.IsBigEndian(), be);
     ASSERT_TRUE(exif.RebuildBlock(0));
     EXPECT_FALSE(exif.IsBigEndian());
@@ -89,7 +89,7 @@ TEST(Writer, RebuildLayoutInBothByteOrders) {
 
 TEST(Writer, WorkedValuesOfABigEndianSource) {
   CMyExif exif;
-  ASSERT_EQ(LoadJpeg(exif, FullSample(true).Block()), 0);
+  ASSERT_EQ(LoadJpeg(exif, FullSample(true).Block()), ExifLoad::kLoaded);
   ASSERT_TRUE(exif.RebuildBlock(0));
   const std::string block = BlockOf(exif);
   EXPECT_EQ(block.substr(0, 8), std::string("II\x2A\x00\x08\x00\x00\x00", 8));
@@ -129,7 +129,7 @@ TEST(Writer, EmptyFirstIfdAndStalePointers) {
   b.Ifd(kIfd0).Ascii(0x010F, "Maker").Field(kTagGpsIfd, kTypeLong, 1, 0x7000);
   b.Ifd(kIfdExif).Short(0xA001, 1).Field(kTagInteropIfd, kTypeLong, 1, 0x7100);
   CMyExif exif;
-  ASSERT_EQ(LoadJpeg(exif, b.Block()), 0);
+  ASSERT_EQ(LoadJpeg(exif, b.Block()), ExifLoad::kLoaded);
   ASSERT_EQ(exif.GetEntryCount(kIfd1), 0);
   ASSERT_TRUE(exif.RebuildBlock(0));
   const std::string block = BlockOf(exif);
@@ -159,7 +159,7 @@ TEST(Writer, AreasOutsideTheBlockAreDropped) {
     b.Ifd(kIfdExif).Field(0x927C, kTypeUndefined, 0x7FFFFFFF, 0x30);
     b.Ifd(kIfd1).Short(0x0103, 6).Field(kTagThumbOffset, kTypeLong, 1, 0x40).Field(kTagThumbLength, kTypeLong, 1, 0x10000);
     CMyExif exif;
-    ASSERT_EQ(LoadJpeg(exif, b.Block()), 0);
+    ASSERT_EQ(LoadJpeg(exif, b.Block()), ExifLoad::kLoaded);
     ASSERT_TRUE(exif.RebuildBlock(0));
     struct {
       int ifd;
@@ -192,7 +192,7 @@ TEST(Writer, BlockLargerThanASegmentIsRefused) {
   // The last value of odd length, so that the block can end at the odd limit.
   b.Ifd(kIfd0).Ascii(0x010F, "Maker").Bytes(0x8773, kTypeUndefined, std::string(65001, 'x'));
   CMyExif exif;
-  ASSERT_EQ(LoadJpeg(exif, b.Block()), 0);
+  ASSERT_EQ(LoadJpeg(exif, b.Block()), ExifLoad::kLoaded);
   const std::string before = BlockOf(exif);
   const std::vector<EXIFINFO> entries = exif.m_arrEntries[kIfd0];
 
@@ -280,7 +280,7 @@ TEST(Writer, SaveRewritesTheSegmentOnly) {
     const std::string original = parts.Make(ArtistBlock(be, std::string(40, 'A')));
     WriteBytes(path, original);
     CMyExif exif;
-    ASSERT_EQ(exif.LoadFile(path), 0);
+    ASSERT_EQ(exif.LoadFile(path), ExifLoad::kLoaded);
     ASSERT_TRUE(SetArtist(exif, "Kim"));
     ASSERT_TRUE(exif.SaveFile());
 
@@ -296,7 +296,7 @@ TEST(Writer, SaveRewritesTheSegmentOnly) {
     EXPECT_EQ(parts.Tail(saved), parts.Tail(original));
 
     CMyExif reread;
-    ASSERT_EQ(reread.LoadFile(path), 0);
+    ASSERT_EQ(reread.LoadFile(path), ExifLoad::kLoaded);
     EXPECT_FALSE(reread.IsBigEndian());
     EXPECT_EQ(reread.GetTagValueText(kIfd0, 0x013B), "Kim");
     EXPECT_EQ(reread.GetTagValueText(kIfd0, 0x010F), "Maker");
@@ -314,7 +314,7 @@ TEST(Writer, SaveIntoATargetMovesTheModelThere) {
   const std::string original = MakeJpeg(ArtistBlock(false, "Someone"));
   WriteBytes(src, original);
   CMyExif exif;
-  ASSERT_EQ(exif.LoadFile(src), 0);
+  ASSERT_EQ(exif.LoadFile(src), ExifLoad::kLoaded);
   ASSERT_TRUE(SetArtist(exif, "New artist"));
   ASSERT_TRUE(exif.SaveFile(dst));
   EXPECT_EQ(exif.GetFilePath(), dst);
@@ -323,7 +323,7 @@ TEST(Writer, SaveIntoATargetMovesTheModelThere) {
   ASSERT_TRUE(exif.SaveFile());
   EXPECT_EQ(ReadBytes(src), original);
   CMyExif reread;
-  ASSERT_EQ(reread.LoadFile(dst), 0);
+  ASSERT_EQ(reread.LoadFile(dst), ExifLoad::kLoaded);
   EXPECT_EQ(reread.GetTagValueText(kIfd0, 0x013B), "Third");
   // An existing target is replaced as a whole.
   WriteBytes(src, std::string(100000, 'z'));
@@ -351,7 +351,7 @@ TEST(Writer, FailedSaveLeavesTheFileAlone) {
     WriteBytes(path, MakeJpeg(block));
     chmod(path.c_str(), 0640);
     CMyExif exif;
-    ASSERT_EQ(exif.LoadFile(path), 0);
+    ASSERT_EQ(exif.LoadFile(path), ExifLoad::kLoaded);
     ASSERT_TRUE(SetArtist(exif, "Changed"));
     WriteBytes(path, c.file);
     SetReplaceFileHook(c.bInterrupt ? FailReplace : nullptr);
@@ -367,10 +367,10 @@ TEST(Writer, FailedSaveLeavesTheFileAlone) {
   WriteBytes(jpg, MakeJpeg(block));
   chmod(jpg.c_str(), 0640);
   CMyExif t, j;
-  ASSERT_EQ(t.LoadFile(tiff), 0);
+  ASSERT_EQ(t.LoadFile(tiff), ExifLoad::kLoaded);
   EXPECT_FALSE(t.SaveFile());
   EXPECT_EQ(ReadBytes(tiff), MakeTiff(block, 4096));
-  ASSERT_EQ(j.LoadFile(jpg), 0);
+  ASSERT_EQ(j.LoadFile(jpg), ExifLoad::kLoaded);
   ASSERT_TRUE(j.SaveFile());
   struct stat st;
   ASSERT_EQ(stat(jpg.c_str(), &st), 0);
@@ -385,16 +385,16 @@ TEST(Writer, SaveThroughALinkRewritesThePhoto) {
   WriteBytes(photo, MakeJpeg(ArtistBlock(false, "Someone")));
   fs::create_symlink("photo.jpg", link);
   CMyExif exif;
-  ASSERT_EQ(exif.LoadFile(link), 0);
+  ASSERT_EQ(exif.LoadFile(link), ExifLoad::kLoaded);
   ASSERT_TRUE(SetArtist(exif, "Changed"));
   ASSERT_TRUE(exif.SaveFile());
   EXPECT_TRUE(fs::is_symlink(link));
   CMyExif reread;
-  ASSERT_EQ(reread.LoadFile(photo), 0);
+  ASSERT_EQ(reread.LoadFile(photo), ExifLoad::kLoaded);
   EXPECT_EQ(reread.GetTagValueText(kIfd0, 0x013B), "Changed");
   ASSERT_TRUE(exif.DeleteExif());
   EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_EQ(reread.LoadFile(photo), 2);
+  EXPECT_EQ(reread.LoadFile(photo), ExifLoad::kNoExif);
   EXPECT_EQ(FilesIn(dir.Path()), 2u);
 }
 
@@ -404,7 +404,7 @@ TEST(Writer, SaveThroughALinkRewritesThePhoto) {
 TEST(Writer, DamagedBlocksRebuildConsistently) {
   auto checkConsistent = [](const CMyExif& exif, const std::string& what) {
     CMyExif again;
-    ASSERT_EQ(LoadJpeg(again, BlockOf(exif)), 0) << what;
+    ASSERT_EQ(LoadJpeg(again, BlockOf(exif)), ExifLoad::kLoaded) << what;
     const bool reachable[kIfdCount] = {true, exif.GetEntryCount(kIfd0) > 0, exif.GetEntryCount(kIfd0) > 0,
                                        exif.GetEntryCount(kIfdExif) > 0, exif.GetEntryCount(kIfd0) > 0};
     for (int i = 0; i < kIfdCount; ++i) {
@@ -427,7 +427,7 @@ TEST(Writer, DamagedBlocksRebuildConsistently) {
     for (size_t j = 0; j < damaged.size(); ++j) {
       const std::string what = std::string(be ? "MM " : "II ") + std::to_string(j);
       CMyExif exif;
-      if (LoadJpeg(exif, damaged[j]) != 0) continue;
+      if (LoadJpeg(exif, damaged[j]) != ExifLoad::kLoaded) continue;
       std::vector<uint8_t> out;
       exif.GetMakerNote(out);
       exif.GetThumbnail(out);
@@ -515,7 +515,7 @@ TEST(Writer, StripThumbnailIsCarried) {
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
     CMyExif exif;
-    ASSERT_EQ(LoadJpeg(exif, StripBlock(c.be, c.type, c.strips, c.bOutside)), 0);
+    ASSERT_EQ(LoadJpeg(exif, StripBlock(c.be, c.type, c.strips, c.bOutside)), ExifLoad::kLoaded);
     ASSERT_TRUE(SetArtist(exif, std::string(50, 'a')));
     std::vector<uint32_t> offsets = UnsignedValues(exif, kIfd1, 0x0111);
     std::vector<uint32_t> lengths = UnsignedValues(exif, kIfd1, 0x0117);
@@ -533,7 +533,7 @@ TEST(Writer, StripThumbnailIsCarried) {
       EXPECT_EQ(block.substr(offsets[i], lengths[i]), c.strips[i]) << i;
     }
     CMyExif reread;
-    ASSERT_EQ(LoadJpeg(reread, block), 0);
+    ASSERT_EQ(LoadJpeg(reread, block), ExifLoad::kLoaded);
     EXPECT_EQ(reread.GetTagValueText(kIfd0, 0x013B), std::string(50, 'a'));
   }
 }
@@ -547,12 +547,12 @@ TEST(Writer, CraftedStripCountsAreRewrittenAtOnce) {
     b.Ifd(kIfd0).Ascii(0x010F, "Maker").Ascii(0x013B, "Someone");
     b.Ifd(kIfd1).Short(0x0103, 1).Field(0x0111, type, 0xFFFFFFFFu, 0x10).Field(0x0117, type, 0xFFFFFFFFu, 0x20);
     CMyExif exif;
-    ASSERT_EQ(LoadJpeg(exif, b.Block()), 0);
+    ASSERT_EQ(LoadJpeg(exif, b.Block()), ExifLoad::kLoaded);
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(SetArtist(exif, std::string(50, 'a')));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
     CMyExif reread;
-    ASSERT_EQ(LoadJpeg(reread, BlockOf(exif)), 0);
+    ASSERT_EQ(LoadJpeg(reread, BlockOf(exif)), ExifLoad::kLoaded);
     EXPECT_EQ(reread.GetTagValueText(kIfd0, 0x013B), std::string(50, 'a'));
   }
 }
@@ -576,7 +576,7 @@ TEST(Writer, ThumbnailFieldsWithoutBytesAreKept) {
       b.Ifd(kIfd1).Short(0x0103, 6).Field(kTagThumbOffset, kTypeLong, 1, c.offset);
       if (c.bLength) b.Field(kTagThumbLength, kTypeLong, 1, 0);
       CMyExif exif;
-      ASSERT_EQ(LoadJpeg(exif, b.Block()), 0);
+      ASSERT_EQ(LoadJpeg(exif, b.Block()), ExifLoad::kLoaded);
       ASSERT_TRUE(exif.RebuildBlock(0));
       const std::string block = BlockOf(exif);
       const int n = exif.GetEntryCount(kIfd1);
@@ -607,13 +607,13 @@ TEST(Writer, EditOverlappingTheThumbnailLeavesIt) {
       return b.Block();
     };
     CMyExif probe;
-    ASSERT_EQ(LoadJpeg(probe, build(0)), 0);
+    ASSERT_EQ(LoadJpeg(probe, build(0)), ExifLoad::kLoaded);
     uint32_t at = 0;
     for (int k = 0; k < probe.GetEntryCount(kIfd0); ++k)
       if (probe.GetEntry(kIfd0, k).wTag == 0x013B) at = probe.GetEntry(kIfd0, k).dwValue;
     ASSERT_NE(at, 0u);
     CMyExif exif;
-    ASSERT_EQ(LoadJpeg(exif, build(at)), 0);
+    ASSERT_EQ(LoadJpeg(exif, build(at)), ExifLoad::kLoaded);
     ASSERT_TRUE(SetArtist(exif, std::string(20, 'N')));  // same size as the old value
     EXPECT_EQ(exif.GetTagValueText(kIfd0, 0x013B), std::string(20, 'N'));
     const std::string block = BlockOf(exif);

@@ -224,7 +224,7 @@ TEST(BatDlg, RunFillsTheLogAndTheCounters) {
   EXPECT_FALSE(dlg.m_pAbort->IsEnabled());
 
   CMyExif exif;
-  ASSERT_EQ(exif.LoadFile(dir.File("sub/c.jpeg")), 0);
+  ASSERT_EQ(exif.LoadFile(dir.File("sub/c.jpeg")), ExifLoad::kLoaded);
   EXPECT_EQ(exif.GetTagValueText(kIfdExif, 0x9003).substr(0, 19), "2012:12:16 14:09:03");
   EXPECT_EQ(exif.GetTagValueText(kIfd0, 0x0132).substr(0, 19), "1965:02:03 23:59:58");
 
@@ -312,7 +312,7 @@ TEST_F(BatchCommandTest, RunOverTheShownPhotoReloadsItWithoutUnsavedChanges) {
   };
   auto shotOnDisk = [&] {
     CMyExif e;
-    EXPECT_EQ(e.LoadFile(strPhoto), 0);
+    EXPECT_EQ(e.LoadFile(strPhoto), ExifLoad::kLoaded);
     return e.GetTagValueText(kIfdExif, 0x9003);
   };
   auto runBatch = [&] {

@@ -136,7 +136,7 @@ class EditingTest : public testing::Test {
   }
   static CMyExif Reload(const std::string& path) {
     CMyExif e;
-    EXPECT_EQ(e.LoadFile(path), 0);
+    EXPECT_EQ(e.LoadFile(path), ExifLoad::kLoaded);
     return e;
   }
 

@@ -114,7 +114,7 @@ TEST(GeoDlg, PreviewThenRun) {
     dlg.m_pZone->SetValue(Wx("+07:00"));
   }
   CMyExif exif;
-  ASSERT_EQ(exif.LoadFile(dir.File("pics/a.jpg")), 0);
+  ASSERT_EQ(exif.LoadFile(dir.File("pics/a.jpg")), ExifLoad::kLoaded);
   EXPECT_EQ(FindEntryText(exif, kIfdGps, 18), "WGS-84");
   EXPECT_EQ(GetProfileString("GPSログ", "時差", ""), "+07:00");
 }
