@@ -4,7 +4,6 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/dnd.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -14,6 +13,7 @@
 
 #include "gui/choosers_wx.h"
 #include "gui/escape_close_wx.h"
+#include "gui/file_drop_wx.h"
 #include "gui/my_date_picker_wx.h"
 #include "gui/ui_font_wx.h"
 #include "gui/tool_tip_switch_wx.h"
@@ -47,20 +47,6 @@ constexpr CBatValueTexts kValueTexts[kBatValueCount] = {
 
 const CSettingKey* const kCheckKeys[kBatValueCount] = {&setting::kBatShot, &setting::kBatChanged,
                                                        &setting::kBatDigitized};
-
-// A dropped item goes into the folder edit only when it is exactly one existing folder.
-class CFolderDropTarget : public wxFileDropTarget {
- public:
-  explicit CFolderDropTarget(wxTextCtrl* pEdit) : m_pEdit(pEdit) {}
-  bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) override {
-    if (files.size() != 1 || ClassifyPath(Utf8(files[0])) != 1) return false;
-    m_pEdit->SetValue(files[0]);
-    return true;
-  }
-
- private:
-  wxTextCtrl* m_pEdit;
-};
 
 }  // namespace
 
@@ -120,7 +106,10 @@ void CBatDlg::CreateControls() {
 
   auto* pFolderBox = new wxStaticBoxSizer(wxHORIZONTAL, this, Wx("対象フォルダ"));
   m_pFolder = new wxTextCtrl(pFolderBox->GetStaticBox(), kIdBatFolder, Wx(m_strFolder));
-  m_pFolder->SetDropTarget(new CFolderDropTarget(m_pFolder));
+  // A dropped item goes into the folder edit only when it is exactly one existing folder.
+  m_pFolder->SetDropTarget(new CPathDrop(
+      [this](const std::vector<std::string>& paths) { m_pFolder->SetValue(Wx(paths[0])); },
+      [](const std::vector<std::string>& paths) { return paths.size() == 1 && ClassifyPath(paths[0]) == 1; }));
   m_pBrowse = new wxButton(pFolderBox->GetStaticBox(), kIdBatBrowse, Wx("..."), wxDefaultPosition,
                            wxSize(ConvertDialogToPixels(wxSize(20, 0)).x, -1));
   m_pBrowse->SetDefault();

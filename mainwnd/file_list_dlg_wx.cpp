@@ -2,12 +2,12 @@
 
 #include <wx/button.h>
 #include <wx/combobox.h>
-#include <wx/dnd.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 
 #include "gui/choosers_wx.h"
 #include "gui/escape_close_wx.h"
+#include "gui/file_drop_wx.h"
 #include "gui/ui_font_wx.h"
 #include "gui/ui_shared_wx.h"
 #include "gui/wx_text_wx.h"
@@ -16,21 +16,6 @@
 #include "platform/settings_keys.h"
 
 namespace {
-
-// Any control of the window takes a drop; only a drop of one item counts.
-class CFolderDrop : public wxFileDropTarget {
- public:
-  explicit CFolderDrop(CFileListDlg* pDlg) : m_pDlg(pDlg) {}
-  bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) override {
-    if (files.size() != 1) return false;
-    std::string strPath = Utf8(files[0]);
-    m_pDlg->CallAfter([pDlg = m_pDlg, strPath] { pDlg->DropItem(strPath); });
-    return true;
-  }
-
- private:
-  CFileListDlg* m_pDlg;
-};
 
 wxRect ToWx(const CLayoutRect& rc) { return wxRect(rc.x, rc.y, rc.w, rc.h); }
 CLayoutRect FromWx(const wxRect& rc) { return {rc.x, rc.y, rc.width, rc.height}; }
@@ -71,9 +56,14 @@ CFileListDlg::CFileListDlg(wxWindow* pMain, CFileListHost& host)
   m_FileList = new wxListCtrl(this, kIdFileListList, ToWx(m_layout.rcList).GetPosition(),
                               ToWx(m_layout.rcList).GetSize(), wxLC_LIST | wxBORDER_SUNKEN);
 
+  // Any control of the window takes a drop; only a drop of one item counts.
   for (wxWindow* w : {static_cast<wxWindow*>(this), static_cast<wxWindow*>(m_FileList),
                       static_cast<wxWindow*>(m_cbFolder)})
-    w->SetDropTarget(new CFolderDrop(this));
+    w->SetDropTarget(new CPathDrop(
+        [this](const std::vector<std::string>& paths) {
+          CallAfter([this, strPath = paths[0]] { DropItem(strPath); });
+        },
+        CPathDrop::OneItem));
 
   m_cbFolder->Bind(wxEVT_COMBOBOX, &CFileListDlg::OnFolderSelected, this);
   m_pBrowse->Bind(wxEVT_BUTTON, &CFileListDlg::OnBrowse, this);

@@ -11,6 +11,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/dnd.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/statbmp.h>
@@ -438,6 +439,21 @@ TEST_F(DialogsTest, FileListWindow) {
   EXPECT_EQ(s_request.strStart, photos.Path());
   EXPECT_EQ(pList->m_cbFolder->GetCount(), 2u);
   EXPECT_EQ(pList->m_FileList->GetItemCount(), 3);
+
+  // The window's drop target refuses two items; one is taken after the drop returns.
+  auto* pDrop = dynamic_cast<wxFileDropTarget*>(pList->m_FileList->GetDropTarget());
+  ASSERT_TRUE(pDrop);
+  wxArrayString two;
+  two.Add(Wx(photos.File("a.JPG")));
+  two.Add(Wx(photos.Path()));
+  EXPECT_FALSE(pDrop->OnDropFiles(0, 0, two));
+  wxArrayString one;
+  one.Add(Wx(photos.File("a.JPG")));
+  EXPECT_TRUE(pDrop->OnDropFiles(0, 0, one));
+  EXPECT_EQ(pList->m_FileList->GetItemCount(), 3);
+  PumpEvents(50);
+  EXPECT_EQ(pList->m_FileList->GetItemCount(), 0);
+  EXPECT_EQ(pList->m_cbFolder->GetCount(), 2u);
 
   // A dropped file only empties the list; a dropped folder is listed.
   pList->DropItem(photos.File("a.JPG"));
