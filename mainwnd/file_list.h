@@ -1,5 +1,5 @@
 // The file list window's logic without pixels: the sorted JPEG names of one folder, the
-// folder history of ten and its settings, the first-start placement and the layout.
+// first-start placement and the layout.
 #pragma once
 
 #include <string>
@@ -11,24 +11,6 @@
 // sorted by code point (upper case before lower case). A folder that cannot be read
 // gives none. The walk polls the cancel request per entry and stops when it is set.
 std::vector<std::string> ListJpegFiles(const std::string& strFolder);
-
-// The folder history, newest first, at most kMaxFolders entries; the same folder added
-// twice is kept twice.
-class CFolderHistory {
- public:
-  static constexpr size_t kMaxFolders = 10;
-  // Adds strFolder at the top; the oldest entry goes when there are more than ten.
-  void Add(const std::string& strFolder);
-  const std::vector<std::string>& Items() const { return m_aItems; }
-  void Assign(std::vector<std::string> items) { m_aItems = std::move(items); }
-
-  // "FileList"/"カウント" entries "アイテム0".. (a missing entry reads as its key name).
-  void Load();
-  void Save() const;
-
- private:
-  std::vector<std::string> m_aItems;
-};
 
 // Width of the window on its first start, to the right of the main window.
 constexpr int kFileListFirstWidth = 250;

@@ -8,6 +8,7 @@
 #include "gui/choosers_wx.h"
 #include "gui/escape_close_wx.h"
 #include "gui/file_drop_wx.h"
+#include "gui/history_combo_wx.h"
 #include "gui/ui_font_wx.h"
 #include "gui/ui_shared_wx.h"
 #include "gui/wx_text_wx.h"
@@ -19,12 +20,6 @@ namespace {
 
 wxRect ToWx(const CLayoutRect& rc) { return wxRect(rc.x, rc.y, rc.w, rc.h); }
 CLayoutRect FromWx(const wxRect& rc) { return {rc.x, rc.y, rc.width, rc.height}; }
-
-// The folder the combo shows when there is no history yet.
-std::string HomeFolder() {
-  const char* pszHome = getenv("HOME");
-  return pszHome && *pszHome ? pszHome : "/";
-}
 
 }  // namespace
 
@@ -84,13 +79,10 @@ CFileListDlg::CFileListDlg(wxWindow* pMain, CFileListHost& host)
   LayoutControls();
 
   m_history.Load();
+  ShowHistory(*m_cbFolder, m_history);
   if (!m_history.Items().empty()) {
-    for (const std::string& s : m_history.Items()) m_cbFolder->Append(Wx(s));
-    m_cbFolder->SetSelection(0);
     m_strFolder = m_history.Items()[0];
     FillFileList(m_strFolder);
-  } else {
-    m_cbFolder->ChangeValue(Wx(HomeFolder()));
   }
 }
 
@@ -121,9 +113,6 @@ void CFileListDlg::SaveSettings() {
   wp.SetBounds(rc.x, rc.y, rc.width, rc.height);
   std::vector<uint8_t> bytes = wp.Encode();
   WriteSettingBinary(setting::kListPlacement, bytes.data(), bytes.size());
-  std::vector<std::string> items;
-  for (unsigned i = 0; i < m_cbFolder->GetCount(); ++i) items.push_back(Utf8(m_cbFolder->GetString(i)));
-  m_history.Assign(std::move(items));
   m_history.Save();
 }
 
@@ -135,13 +124,7 @@ void CFileListDlg::FillFileList(const std::string& strFolder) {
 }
 
 void CFileListDlg::AddFolder(const std::string& strFolder) {
-  std::vector<std::string> items;
-  for (unsigned i = 0; i < m_cbFolder->GetCount(); ++i) items.push_back(Utf8(m_cbFolder->GetString(i)));
-  m_history.Assign(std::move(items));
-  m_history.Add(strFolder);
-  m_cbFolder->Clear();
-  for (const std::string& s : m_history.Items()) m_cbFolder->Append(Wx(s));
-  m_cbFolder->SetSelection(0);
+  AddToHistory(*m_cbFolder, m_history, strFolder);
   m_strFolder = strFolder;
   FillFileList(m_strFolder);
 }

@@ -10,6 +10,8 @@
 #include <wx/dialog.h>
 
 #include "mainwnd/file_list.h"
+#include "platform/folder_history.h"
+#include "platform/settings_keys.h"
 
 class CFileListHost;
 class wxButton;
@@ -49,7 +51,7 @@ class CFileListDlg : public wxDialog {
   wxWindow* m_pMain;
   CFileListHost& m_host;
   std::string m_strFolder;
-  CFolderHistory m_history;
+  CFolderHistory m_history{setting::kListCount, setting::kListItem};
   CFileListLayout m_layout;
   bool m_bLayoutReady = false;
 };

@@ -12,6 +12,7 @@
 #include "gui/choosers_wx.h"
 #include "gui/escape_close_wx.h"
 #include "gui/file_drop_wx.h"
+#include "gui/history_combo_wx.h"
 #include "gui/ui_font_wx.h"
 #include "gui/ui_shared_wx.h"
 #include "gui/wx_text_wx.h"
@@ -24,12 +25,6 @@ namespace {
 
 const wxColour kHeadingText(255, 255, 100);
 const wxColour kHeadingBack(50, 150, 100);
-
-// The user's home folder stands for the drive root of the systems the settings come from.
-std::string HomeFolder() {
-  const char* psz = getenv("HOME");
-  return psz && *psz ? psz : "/";
-}
 
 }  // namespace
 
@@ -84,12 +79,7 @@ CSummaryDlg::CSummaryDlg(wxWindow* pParent)
 
   m_chkSubFolder->SetValue(m_settings.m_bSubFolder);
   SetTicks(m_settings.m_ticks);
-  for (size_t i = 0; i < m_settings.m_arrHistory.size(); ++i)
-    m_cmbFolder->Insert(Wx(m_settings.m_arrHistory[i]), static_cast<unsigned>(i));
-  if (m_cmbFolder->GetCount() > 0)
-    m_cmbFolder->SetSelection(0);
-  else
-    m_cmbFolder->SetValue(Wx(HomeFolder()));
+  ShowHistory(*m_cmbFolder, m_settings.m_history);
 
   pBrowse->Bind(wxEVT_BUTTON, &CSummaryDlg::OnBrowseFolder, this);
   pMake->Bind(wxEVT_BUTTON, &CSummaryDlg::OnMakeCsv, this);
@@ -101,7 +91,6 @@ CSummaryDlg::CSummaryDlg(wxWindow* pParent)
 CSummaryDlg::~CSummaryDlg() {
   m_settings.m_bSubFolder = m_chkSubFolder->GetValue();
   m_settings.m_ticks = GetTicks();
-  m_settings.m_arrHistory = GetHistory();
   m_settings.Save();
 }
 
@@ -136,16 +125,8 @@ void CSummaryDlg::SetTicks(const CCatalogueTicks& ticks) {
     if (m_lstItems->IsItemChecked(i) != ticks[i]) m_lstItems->CheckItem(i, ticks[i]);
 }
 
-std::vector<std::string> CSummaryDlg::GetHistory() const {
-  std::vector<std::string> history;
-  for (unsigned i = 0; i < m_cmbFolder->GetCount(); ++i) history.push_back(Utf8(m_cmbFolder->GetString(i)));
-  return history;
-}
-
 void CSummaryDlg::AddFolder(const std::string& strFolder) {
-  m_cmbFolder->Insert(Wx(strFolder), 0);
-  m_cmbFolder->SetSelection(0);
-  while (m_cmbFolder->GetCount() > kMaxFolderHistory) m_cmbFolder->Delete(kMaxFolderHistory);
+  AddToHistory(*m_cmbFolder, m_settings.m_history, strFolder);
 }
 
 void CSummaryDlg::OnDropFolder(const std::vector<std::string>& paths) {

@@ -55,7 +55,6 @@ class CSummaryDlg : public wxDialog {
   void OnMakeCsv(wxCommandEvent& event);
   void OnDefault(wxCommandEvent& event);
   void OnItemCheckChanged(wxListEvent& event);
-  std::vector<std::string> GetHistory() const;
 
   CSummarySettings m_settings;
   wxWindow* m_pFocusBack = nullptr;

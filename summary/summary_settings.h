@@ -5,21 +5,15 @@
 // command line reads them for its defaults.
 #pragma once
 
-#include <string>
-#include <vector>
-
+#include "platform/folder_history.h"
+#include "platform/settings_keys.h"
 #include "summary/catalogue_ticks.h"
-
-constexpr size_t kMaxFolderHistory = 10;
-
-// Puts strFolder first and drops the oldest entry beyond the tenth.
-void AddFolderToHistory(std::vector<std::string>& history, const std::string& strFolder);
 
 struct CSummarySettings {
   bool m_bSubFolder = true;
   // The stored rows, or the default rows when none (or an empty value) is stored.
   CCatalogueTicks m_ticks = DefaultTicks();
-  std::vector<std::string> m_arrHistory;
+  CFolderHistory m_history{setting::kSumCount, setting::kSumItem};
 
   void Load();
   void Save() const;

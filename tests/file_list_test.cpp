@@ -1,11 +1,10 @@
-// The file list window's logic: the JPEG names of a folder, the history of ten and its
-// settings, the first-start placement and the layout on resize.
+// The file list window's logic: the JPEG names of a folder, the first-start placement and
+// the layout on resize.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "mainwnd/file_list.h"
-#include "platform/settings.h"
 #include "tests/test_util.h"
 
 namespace {
@@ -21,39 +20,6 @@ TEST(FileListTest, JpegNamesOfOneFolderSorted) {
   EXPECT_EQ(ListJpegFiles(dir.Path() + "//"), ListJpegFiles(dir.Path()));
   EXPECT_TRUE(ListJpegFiles(dir.File("missing")).empty());
   EXPECT_TRUE(ListJpegFiles(dir.File("a.jpg")).empty());
-}
-
-TEST(FileListTest, HistoryKeepsTenNewestFirstWithRepeats) {
-  CFolderHistory h;
-  for (int i = 1; i <= 11; ++i) h.Add("/f" + std::to_string(i));
-  ASSERT_EQ(h.Items().size(), 10u);
-  EXPECT_EQ(h.Items().front(), "/f11");
-  EXPECT_EQ(h.Items().back(), "/f2");  // the oldest went
-  h.Add("/f11");
-  EXPECT_EQ(h.Items()[0], "/f11");
-  EXPECT_EQ(h.Items()[1], "/f11");
-  EXPECT_EQ(h.Items().size(), 10u);
-}
-
-TEST(FileListTest, HistorySettingsRoundTrip) {
-  CTempDir dir;
-  SetProfilePath(dir.File("Tagmira.ini"));
-  CFolderHistory h;
-  h.Load();
-  EXPECT_TRUE(h.Items().empty());
-  h.Add("/home/u/写真");
-  h.Add("/tmp");
-  h.Save();
-  EXPECT_EQ(GetProfileInt("FileList", "カウント", -1), 2);
-  EXPECT_EQ(GetProfileString("FileList", "アイテム0", ""), "/tmp");
-  CFolderHistory back;
-  back.Load();
-  EXPECT_EQ(back.Items(), h.Items());
-  // A count beyond the entries written: a missing entry reads as its key name.
-  WriteProfileInt("FileList", "カウント", 3);
-  back.Load();
-  EXPECT_EQ(back.Items(), (std::vector<std::string>{"/tmp", "/home/u/写真", "アイテム2"}));
-  SetProfilePath("");
 }
 
 TEST(FileListTest, FirstPlacementAndLayout) {

@@ -383,36 +383,37 @@ TEST(SummarySettings, HistoryAndTickedRowsRoundTrip) {
   CSummarySettings s;
   s.Load();
   EXPECT_TRUE(s.m_bSubFolder);
-  EXPECT_TRUE(s.m_arrHistory.empty());
+  EXPECT_TRUE(s.m_history.Items().empty());
   EXPECT_EQ(s.m_ticks, DefaultTicks());
 
   // "カウント" 2 with only "アイテム0" stored: the second entry is the key's name.
   WriteSetting(setting::kSumCount, 2);
   WriteSettingItem(setting::kSumItem, 0, "/pics");
   s.Load();
-  EXPECT_EQ(s.m_arrHistory, (std::vector<std::string>{"/pics", "アイテム1"}));
+  EXPECT_EQ(s.m_history.Items(), (std::vector<std::string>{"/pics", "アイテム1"}));
   // An edited count far beyond what the dialog stores reads ten entries, at once.
   WriteSetting(setting::kSumCount, 2000000000);
   s.Load();
-  ASSERT_EQ(s.m_arrHistory.size(), 10u);
-  EXPECT_EQ(s.m_arrHistory[9], "アイテム9");
+  ASSERT_EQ(s.m_history.Items().size(), 10u);
+  EXPECT_EQ(s.m_history.Items()[9], "アイテム9");
 
   // Eleven folders in turn keep the ten newest, newest first; duplicates stay.
-  std::vector<std::string> history;
-  for (int i = 0; i < 11; ++i) AddFolderToHistory(history, "/f" + std::to_string(i % 6));
+  CFolderHistory added(setting::kSumCount, setting::kSumItem);
+  for (int i = 0; i < 11; ++i) added.Add("/f" + std::to_string(i % 6));
+  const std::vector<std::string> history = added.Items();
   ASSERT_EQ(history.size(), 10u);
   EXPECT_EQ(history.front(), "/f4");
   EXPECT_EQ(history[4], "/f0");
   EXPECT_EQ(history[5], "/f5");
   EXPECT_EQ(history.back(), "/f1");
 
-  s.m_arrHistory = history;
+  s.m_history = added;
   s.m_bSubFolder = false;
   s.m_ticks = Ticks({1, 7, 104, 162});
   s.Save();
   CSummarySettings back;
   back.Load();
-  EXPECT_EQ(back.m_arrHistory, history);
+  EXPECT_EQ(back.m_history.Items(), history);
   EXPECT_FALSE(back.m_bSubFolder);
   EXPECT_EQ(TickedRows(back.m_ticks), (std::vector<int>{1, 7, 104, 162}));
   EXPECT_EQ(GetProfileString("まとめ", "チェック", ""), "BAAAAAAAHAAAAAAAIGAAAAAACKAAAAAA");

@@ -476,7 +476,9 @@ TEST_F(DialogsTest, FileListWindow) {
   EXPECT_EQ(GetProfileInt("FileList", "カウント", -1), 10);
   EXPECT_EQ(GetProfileString("FileList", "アイテム9", ""), photos.Path());
 
-  // Opened again: the history and the stored place; the command twice closes it.
+  // Opened again: the history and the stored place; the command twice closes it. A count
+  // edited far beyond the ten entries stored still shows ten.
+  WriteProfileString("FileList", "カウント", "50000");
   Command(kCmdFileList);
   pList = FileList();
   ASSERT_TRUE(pList);
