@@ -10,9 +10,8 @@
 #include "app/command_line.h"
 #include "app/console_job.h"
 #include "jobs/job_threads.h"
-#include "batch/bat_date.h"
+#include "batch/bat_options.h"
 #include "batch/bat_run.h"
-#include "engine/exif_date.h"
 #include "platform/paths.h"
 #include "platform/settings_keys.h"
 
@@ -22,6 +21,7 @@ struct CDateOption {
   const char* pszName;  // with the "=" that ends it
   BatValue value;
 };
+// In the order of BatValue.
 constexpr CDateOption kDateOptions[] = {
     {"--shot=", kBatShot},
     {"--changed=", kBatChanged},
@@ -69,72 +69,79 @@ bool ParseBatchDateArgs(const std::vector<std::string>& args, CBatOptions& optio
     strError = "フォルダ名が空欄です";
     return false;
   }
-  options = CBatOptions();
-  options.m_strFolder = args[2];
-  options.m_bAddMissing = GetSettingInt(setting::kBatAddMissing) != 0;
-  options.m_bSubFolders = GetSettingInt(setting::kBatSubFolder) != 0;
-  for (bool& b : options.m_bChange) b = false;
+  CBatRequest request;
+  request.strFolder = args[2];
+  request.bAddMissing = GetSettingInt(setting::kBatAddMissing) != 0;
+  request.bSubFolders = GetSettingInt(setting::kBatSubFolder) != 0;
+  bool abFixed[kBatValueCount] = {false, false, false};
   bool abShiftDates[kBatValueCount] = {true, true, true};
   bool bDates = false;
+  std::string strShiftArg, strZoneArg;
   for (size_t i = 3; i < args.size(); ++i) {
     const std::string& a = args[i];
     std::string v;
     bool bKnown = false;
     for (const CDateOption& opt : kDateOptions) {
       if (!TakeOptionValue(a, opt.pszName, v)) continue;
-      if (!IsRealExifDateTime(v)) {
-        strError = "日時は \"YYYY:MM:DD HH:MM:SS\" の実在する日時で指定してください: " + a;
-        return false;
-      }
-      options.m_bChange[opt.value] = true;
-      options.m_strDateText[opt.value] = v;
+      abFixed[opt.value] = true;
+      request.astrDate[opt.value] = v;
       bKnown = true;
     }
     if (bKnown) continue;
     if (TakeOptionValue(a, "--add-missing=", v)) {
-      if (!ParseSwitchOption(a, v, options.m_bAddMissing, strError)) return false;
+      if (!ParseSwitchOption(a, v, request.bAddMissing, strError)) return false;
     } else if (TakeOptionValue(a, "--sub=", v)) {
-      if (!ParseSwitchOption(a, v, options.m_bSubFolders, strError)) return false;
+      if (!ParseSwitchOption(a, v, request.bSubFolders, strError)) return false;
     } else if (TakeOptionValue(a, "--shift=", v)) {
-      if (!ParseDateShift(v, options.m_nShiftSeconds)) {
-        strError = "ずらす量は \"[+|-][日数 ]HH:MM:SS\" で指定してください: " + a;
-        return false;
-      }
-      options.m_bShift = true;
+      request.bShift = true;
+      request.strShift = v;
+      strShiftArg = a;
     } else if (TakeOptionValue(a, "--dates=", v)) {
       if (!ParseDateList(a, v, abShiftDates, strError)) return false;
       bDates = true;
     } else if (TakeOptionValue(a, "--tz=", v)) {
-      if (!ParseTimeZoneOffset(v, options.m_strTimeZone)) {
-        strError = "時差は \"+HH:MM\" か \"-HH:MM\" で指定してください: " + a;
-        return false;
-      }
+      request.strTimeZone = v;
+      strZoneArg = a;
     } else {
       strError = "不明なオプションです: " + a;
       return false;
     }
   }
-  const bool bFixed = options.m_bChange[kBatShot] || options.m_bChange[kBatChanged] || options.m_bChange[kBatDigitized];
-  if (options.m_bShift && bFixed) {
+  const bool bFixed = abFixed[kBatShot] || abFixed[kBatChanged] || abFixed[kBatDigitized];
+  if (request.bShift && bFixed) {
     strError = "--shift と --shot、--changed、--digitized は同時に指定できません";
     return false;
   }
-  if (bDates && !options.m_bShift) {
+  if (bDates && !request.bShift) {
     strError = "--dates は --shift と一緒に指定してください";
     return false;
   }
-  if (options.m_bShift) {
-    for (int i = 0; i < kBatValueCount; ++i) options.m_bChange[i] = abShiftDates[i];
-  } else if (!bFixed) {
-    strError = "--shot、--changed、--digitized、--shift のどれかを指定してください";
-    return false;
+  for (int i = 0; i < kBatValueCount; ++i) request.abChange[i] = request.bShift ? abShiftDates[i] : abFixed[i];
+  int nValue = -1;
+  switch (MakeBatOptions(request, options, &nValue)) {
+    case BatRequestFault::kNone:
+      return true;
+    case BatRequestFault::kNoFolder:
+      strError = "フォルダ名が空欄です";
+      break;
+    case BatRequestFault::kNoDate:
+      strError = "--shot、--changed、--digitized、--shift のどれかを指定してください";
+      break;
+    case BatRequestFault::kBadDate:
+      strError = std::string("日時は \"YYYY:MM:DD HH:MM:SS\" の実在する日時で指定してください: ") +
+                 kDateOptions[nValue].pszName + request.astrDate[nValue];
+      break;
+    case BatRequestFault::kBadShift:
+      strError = "ずらす量は \"[+|-][日数 ]HH:MM:SS\" で指定してください: " + strShiftArg;
+      break;
+    case BatRequestFault::kBadTimeZone:
+      strError = "時差は \"+HH:MM\" か \"-HH:MM\" で指定してください: " + strZoneArg;
+      break;
+    case BatRequestFault::kFolderMissing:
+      strError = FolderMissingText(request.strFolder);
+      break;
   }
-  // A folder that is not there would only give "0 個中 0 個": say so instead.
-  if (CheckJobFolder(options.m_strFolder) != FolderJobStatus::kDone) {
-    strError = FolderMissingText(options.m_strFolder);
-    return false;
-  }
-  return true;
+  return false;
 }
 
 bool RunBatchDateJob(const std::vector<std::string>& args) {

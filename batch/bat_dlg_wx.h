@@ -1,5 +1,8 @@
 // CBatDlg: the batch date editor ("バッチ処理"). The user picks which of the three
-// dates to set and their values, a folder and whether to look into its subfolders;
+// dates to change and how: set to the values picked ("日時を設定") or moved from each
+// photo's own value by a shift ("日時をずらす"); optionally a time zone for their
+// offset tags; a folder and whether to look into its subfolders. The fields become the
+// run's options through MakeBatOptions (batch/bat_options.h), as the -bd job's do;
 // "開始(&R)" runs the batch run (batch/bat_run.h) over it. The run counts the photos,
 // then hands each one to a worker thread and waits for it while it dispatches the
 // window's events, so the window stays responsive and "中止(&A)" is seen. The worker
@@ -16,6 +19,9 @@
 
 class wxButton;
 class wxCheckBox;
+class wxChoice;
+class wxComboBox;
+class wxRadioButton;
 class CMyDatePicker;
 class wxStaticText;
 class wxTextCtrl;
@@ -34,6 +40,12 @@ enum BatDlgId {
   kIdBatTotal = 1054,
   kIdBatAbort = 1055,
   kIdBatLog = 1056,
+  kIdBatModeSet = 1057,
+  kIdBatModeShift = 1058,
+  kIdBatShiftSign = 1059,
+  kIdBatShiftDays = 1060,
+  kIdBatShiftTime = 1061,
+  kIdBatTimeZone = 1062,
 };
 
 class CBatDlg : public wxDialog, private CBatView {
@@ -51,6 +63,12 @@ class CBatDlg : public wxDialog, private CBatView {
   wxCheckBox* m_pChange[kBatValueCount] = {};
   CMyDatePicker* m_ctlDate[kBatValueCount] = {};
   wxTimePickerCtrl* m_ctlTime[kBatValueCount] = {};
+  wxRadioButton* m_pModeSet = nullptr;
+  wxRadioButton* m_pModeShift = nullptr;
+  wxChoice* m_pShiftSign = nullptr;  // "+ (進める)", "− (戻す)"
+  wxTextCtrl* m_pShiftDays = nullptr;
+  wxTextCtrl* m_pShiftTime = nullptr;
+  wxComboBox* m_pTimeZone = nullptr;  // "なし" or "+09:00"
   wxTextCtrl* m_pFolder = nullptr;
   wxButton* m_pBrowse = nullptr;
   wxCheckBox* m_pSubFolders = nullptr;
@@ -67,6 +85,11 @@ class CBatDlg : public wxDialog, private CBatView {
   bool m_bChange[kBatValueCount] = {true, true, true};
   bool m_bSubFolders = false;
   bool m_bAddMissing = true;
+  bool m_bShift = false;
+  bool m_bShiftBack = false;
+  std::string m_strShiftDays;
+  std::string m_strShiftTime;
+  std::string m_strTimeZone;  // "" for "なし"
   int m_nDone = 0;
   int m_nTotal = 0;
   int m_nProcessed = 0;
@@ -77,7 +100,8 @@ class CBatDlg : public wxDialog, private CBatView {
   void ApplyCheckRule(int nClicked);
   void ReadControls();
   void EnableForRun(bool bRunning);
-  CBatOptions MakeOptions() const;
+  // The options of the fields; false after the message that says what is wrong.
+  bool MakeOptions(CBatOptions& options) const;
 
   void OnCheck(wxCommandEvent& event);
   void OnBrowse(wxCommandEvent& event);

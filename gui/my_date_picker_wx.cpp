@@ -74,8 +74,9 @@ CMyDatePicker::CMyDatePicker(wxWindow* pParent, wxWindowID id)
   m_pPopup = new CCalendarPopup;
   //UseAltPopupWindow();
   SetPopupControl(m_pPopup);
-  // The widest date the field shows, with room for the drop-down button.
-  SetMinSize(wxSize(GetTextExtent(wxS("0000/00/00")).x + GetButtonSize().x + 16, -1));
+  // The widest date the field shows, with room for the drop-down button and the
+  // text field's own margins.
+  SetMinSize(wxSize(GetTextExtent(wxS("0000/00/00")).x + GetButtonSize().x + 32, -1));
   m_date = wxDateTime::Today();
   ChangeValue(Wx(DateText(m_date)));
 }

@@ -13,7 +13,8 @@ constexpr const CSettingKey* kAll[] = {
     &kMainPlacement, &kOutSource,  &kOutType,       &kOutSubFolder, &kOutUseTemplate, &kOutFile,
     &kOutFolder,   &kOutTemplate,  &kSumSubFolder,  &kSumChecked,   &kSumCount,     &kSumItem,
     &kListPlacement, &kListCount,  &kListItem,      &kBatShot,      &kBatChanged,   &kBatDigitized,
-    &kBatSubFolder, &kBatAddMissing, &kBatFolder,
+    &kBatSubFolder, &kBatAddMissing, &kBatFolder, &kBatShiftMode, &kBatShiftBack, &kBatShiftDays,
+    &kBatShiftTime, &kBatTimeZone,
     &kGeoTrack,    &kGeoFolder,    &kGeoSubFolder,  &kGeoOverwrite, &kGeoZone,      &kGeoClock,
     &kGeoMaxGap,   &kUtf8Texts,
 };

@@ -64,6 +64,13 @@ inline constexpr CSettingKey kBatSubFolder{"バッチ", "サブフォルダ", Se
 inline constexpr CSettingKey kBatAddMissing{"バッチ", "追加", SettingKind::kInt, 1};
 // The user's home folder stands for the drive root the settings of other systems name.
 inline constexpr CSettingKey kBatFolder{"バッチ", "フォルダ名", SettingKind::kString, 0, "~"};
+// The window's mode (0 set the dates, 1 shift them), the shift's direction (0 on, 1
+// back), its days and time as typed, and the time zone ("" leaves the offsets).
+inline constexpr CSettingKey kBatShiftMode{"バッチ", "ずらす", SettingKind::kInt, 0};
+inline constexpr CSettingKey kBatShiftBack{"バッチ", "ずらす向き", SettingKind::kInt, 0};
+inline constexpr CSettingKey kBatShiftDays{"バッチ", "ずらす日数", SettingKind::kString, 0, "0"};
+inline constexpr CSettingKey kBatShiftTime{"バッチ", "ずらす時間", SettingKind::kString, 0, "00:00:00"};
+inline constexpr CSettingKey kBatTimeZone{"バッチ", "タイムゾーン", SettingKind::kString, 0, ""};
 // "GPSログ": the GPS log window
 inline constexpr CSettingKey kGeoTrack{"GPSログ", "ログ", SettingKind::kString, 0, ""};
 inline constexpr CSettingKey kGeoFolder{"GPSログ", "フォルダ名", SettingKind::kString, 0, "~"};

@@ -16,9 +16,9 @@
 
 #include "app/command_line.h"
 #include "batch/bat_choice.h"
-#include "batch/bat_date.h"
 #include "batch/bat_run.h"
 #include "engine/exif.h"
+#include "engine/exif_date.h"
 #include "platform/abort.h"
 #include "platform/folder_walk.h"
 #include "platform/safe_write.h"
@@ -144,7 +144,8 @@ TEST(BatDate, OnlyRealDatesAndTimes) {
       {"2012:12:16 14:09:03 ", false}, {"2012:12:16 14:09", false},  {"", false},
       {"+012:12:16 14:09:03", false},
   };
-  for (auto& c : cases) EXPECT_EQ(IsRealExifDateTime(c.text), c.ok) << c.text;
+  CExifDateTime dt;
+  for (auto& c : cases) EXPECT_EQ(ParseExifDateTime(c.text, dt), c.ok) << c.text;
 }
 
 // One photo at a time: what its log says, whether it counts, what it holds afterwards.

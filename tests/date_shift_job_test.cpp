@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "batch/bat_file.h"
+#include "batch/bat_options.h"
 #include "engine/exif.h"
 #include "tests/bd_job_run.h"
 #include "tests/exif_builder.h"
@@ -128,6 +129,64 @@ TEST(ShiftBatFile, FixedDatesSetTheirOffsets) {
                                                    "+09:00", "-", "-", "123,45,6"}));
 }
 
+// The one check of a request that the window and the command line share: the first
+// fault in order, or the options the run gets.
+TEST(BatRequest, FaultsInOrderAndTheOptionsMade) {
+  CTempDir dir;
+  auto request = [&] {
+    CBatRequest r;
+    r.strFolder = dir.Path();
+    r.bShift = true;
+    r.strShift = "-1 01:00:00";
+    return r;
+  };
+  const struct {
+    const char* what;
+    void (*change)(CBatRequest&);
+    BatRequestFault fault;
+    int nValue;
+  } kCases[] = {
+      {"blank folder", [](CBatRequest& r) { r.strFolder.clear(); r.strShift = "x"; }, BatRequestFault::kNoFolder, -1},
+      {"no date", [](CBatRequest& r) { for (bool& b : r.abChange) b = false; }, BatRequestFault::kNoDate, -1},
+      {"minutes 75", [](CBatRequest& r) { r.strShift = "+1 01:75:00"; }, BatRequestFault::kBadShift, -1},
+      {"bad offset", [](CBatRequest& r) { r.strTimeZone = "+9:00"; }, BatRequestFault::kBadTimeZone, -1},
+      {"blank offset", [](CBatRequest& r) { r.strTimeZone = ""; }, BatRequestFault::kBadTimeZone, -1},
+      {"a fixed date that is none", [](CBatRequest& r) {
+         r.bShift = false;
+         r.astrDate[0] = r.astrDate[1] = "2024:02:29 10:00:00";
+         r.astrDate[2] = "2023:02:29 10:00:00";
+       }, BatRequestFault::kBadDate, 2},
+      {"an unchosen date is not looked at", [](CBatRequest& r) {
+         r.bShift = false;
+         r.abChange[2] = false;
+         r.astrDate[0] = r.astrDate[1] = "2024:02:29 10:00:00";
+       }, BatRequestFault::kNone, -1},
+      {"missing folder", [](CBatRequest& r) { r.strFolder += "/missing"; }, BatRequestFault::kFolderMissing, -1},
+  };
+  for (const auto& c : kCases) {
+    CBatRequest r = request();
+    c.change(r);
+    CBatOptions o;
+    int nValue = 7;
+    EXPECT_EQ(MakeBatOptions(r, o, &nValue), c.fault) << c.what;
+    EXPECT_EQ(nValue, c.nValue) << c.what;
+  }
+
+  CBatRequest r = request();
+  r.abChange[kBatChanged] = false;
+  r.bSubFolders = true;
+  r.strTimeZone = "-00:00";
+  CBatOptions o;
+  ASSERT_EQ(MakeBatOptions(r, o), BatRequestFault::kNone);
+  EXPECT_TRUE(o.m_bShift && o.m_bSubFolders && o.m_bChange[kBatShot] && !o.m_bChange[kBatChanged]);
+  EXPECT_EQ(o.m_nShiftSeconds, -90000);
+  EXPECT_EQ(o.m_strTimeZone, "+00:00");
+  EXPECT_EQ(o.m_strFolder, dir.Path());
+
+  // The window's three shift fields as one shift text.
+  EXPECT_EQ(MakeShiftText(false, "", "01:00:00"), "+0 01:00:00");
+  EXPECT_EQ(MakeShiftText(true, " 12 ", " 23:59:59\t"), "-12 23:59:59");
+}
 
 TEST(ShiftJob, RefusesArgumentsItCannotUse) {
   CTempDir dir;

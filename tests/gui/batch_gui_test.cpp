@@ -7,7 +7,10 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/dnd.h>
+#include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timectrl.h>
@@ -41,7 +44,10 @@ std::string Photo(bool bWithShot) {
 }
 
 void Click(wxWindow* pControl) {
-  wxCommandEvent e(dynamic_cast<wxCheckBox*>(pControl) ? wxEVT_CHECKBOX : wxEVT_BUTTON, pControl->GetId());
+  auto* pRadio = dynamic_cast<wxRadioButton*>(pControl);
+  if (pRadio) pRadio->SetValue(true);
+  wxCommandEvent e(pRadio ? wxEVT_RADIOBUTTON : dynamic_cast<wxCheckBox*>(pControl) ? wxEVT_CHECKBOX : wxEVT_BUTTON,
+                   pControl->GetId());
   e.SetEventObject(pControl);
   if (auto* pBox = dynamic_cast<wxCheckBox*>(pControl)) e.SetInt(pBox->GetValue());
   pControl->GetEventHandler()->ProcessEvent(e);
@@ -62,7 +68,8 @@ void WatchingPump() {
     g_bSawRunning = true;
     for (wxWindow* p : {static_cast<wxWindow*>(g_pDlg->m_pStart), static_cast<wxWindow*>(g_pDlg->m_pClose),
                         static_cast<wxWindow*>(g_pDlg->m_pFolder), static_cast<wxWindow*>(g_pDlg->m_pChange[0]),
-                        static_cast<wxWindow*>(g_pDlg->m_ctlDate[0])})
+                        static_cast<wxWindow*>(g_pDlg->m_ctlDate[0]), static_cast<wxWindow*>(g_pDlg->m_pModeShift),
+                        static_cast<wxWindow*>(g_pDlg->m_pShiftTime), static_cast<wxWindow*>(g_pDlg->m_pTimeZone)})
       if (p->IsEnabled()) g_bSawIdleControl = true;
     if (!g_pDlg->m_pAbort->IsEnabled()) g_bSawIdleControl = true;
     // Escape while the run goes on leaves the window (ending it would assert here, the
@@ -247,6 +254,131 @@ TEST(BatDlg, RunFillsTheLogAndTheCounters) {
   EXPECT_NE(Utf8(dlg.m_edtLog->GetValue()).find(std::to_string(nTotal) + " 個中 "), std::string::npos);
   EXPECT_FALSE(IsAbortSet());
   g_pDlg = nullptr;
+}
+
+namespace {
+
+// Shot, changed, digitized; their offsets; the shot's sub-seconds ("-" when missing).
+std::vector<std::string> ShiftDates(const std::string& path) {
+  CMyExif exif;
+  if (exif.LoadFile(path) != ExifLoad::kLoaded) return {"<not loaded>"};
+  auto value = [&](int nIfd, uint16_t wTag) {
+    for (int k = 0; k < exif.GetEntryCount(nIfd); ++k)
+      if (exif.GetEntry(nIfd, k).wTag == wTag) return exif.GetTagValueText(nIfd, wTag);
+    return std::string("-");
+  };
+  return {value(kIfdExif, 0x9003), value(kIfd0, 0x0132),   value(kIfdExif, 0x9004), value(kIfdExif, 0x9011),
+          value(kIfdExif, 0x9010), value(kIfdExif, 0x9012), value(kIfdExif, 0x9290)};
+}
+
+std::string ShiftPhoto(const char* pszShot, const char* pszChanged) {
+  CExifBuilder b;
+  b.Ifd(kIfd0).Ascii(0x010F, "Maker").Ascii(0x0132, pszChanged);
+  b.Ifd(kIfdExif).Ascii(0x9003, pszShot).Ascii(0x9004, pszShot).Ascii(0x9290, "250");
+  return MakeJpeg(b.Block());
+}
+
+// Puts the window's mode and time zone back as the other tests expect them, however a
+// test ends.
+struct CShiftSettingsGuard {
+  ~CShiftSettingsGuard() {
+    WriteProfileInt("バッチ", "ずらす", 0);
+    WriteProfileString("バッチ", "タイムゾーン", "");
+    WriteChecks(1, 1, 1);
+  }
+};
+
+void SetShift(CBatDlg& dlg, int nSign, const char* pszDays, const char* pszTime, const char* pszZone) {
+  dlg.m_pShiftSign->SetSelection(nSign);
+  dlg.m_pShiftDays->SetValue(Wx(pszDays));
+  dlg.m_pShiftTime->SetValue(Wx(pszTime));
+  dlg.m_pTimeZone->SetValue(Wx(pszZone));
+}
+
+}  // namespace
+
+// "日時をずらす": each chosen date of each photo moves from its own value, the time
+// zone sets the chosen dates' offsets, and the reverse shift gives back the very same
+// dates. Input that cannot be used is a message and nothing is written. The window
+// keeps its mode and fields in the settings.
+TEST(BatDlg, ShiftModeMovesEachPhotoAndBack) {
+  CShiftSettingsGuard guard;
+  CTempDir dir;
+  WriteBytes(dir.File("a.jpg"), ShiftPhoto("2024:02:28 23:30:00", "2023:12:31 22:59:59"));
+  WriteBytes(dir.File("b.jpg"), ShiftPhoto("2000:02:28 12:00:00", "1999:01:01 00:00:00"));
+  const std::vector<std::string> a0 = ShiftDates(dir.File("a.jpg")), b0 = ShiftDates(dir.File("b.jpg"));
+  ASSERT_EQ(a0[3], "-");
+  WriteChecks(1, 1, 0);
+  WriteProfileInt("バッチ", "ずらす", 0);
+  {
+    CBatDlg dlg(nullptr);
+    dlg.Show();
+    PumpEvents(50);
+    EXPECT_TRUE(dlg.m_pModeSet->GetValue());
+    EXPECT_FALSE(dlg.m_pShiftTime->IsEnabled());
+    EXPECT_EQ(Utf8(dlg.m_pTimeZone->GetValue()), "なし");
+    Click(dlg.m_pModeShift);
+    // Shifting takes no picked dates and adds no missing ones.
+    EXPECT_FALSE(dlg.m_ctlDate[0]->IsEnabled() || dlg.m_ctlTime[1]->IsEnabled() || dlg.m_pAddMissing->IsEnabled());
+    EXPECT_TRUE(dlg.m_pShiftSign->IsEnabled() && dlg.m_pShiftDays->IsEnabled() && dlg.m_pShiftTime->IsEnabled());
+    dlg.m_pFolder->SetValue(Wx(dir.Path()));
+
+    // Fields that cannot be used: one message each, no photo touched.
+    const struct {
+      const char *days, *time, *zone, *message;
+    } kBad[] = {
+        {"1", "01:75:00", "+09:00", "ずらす量が正しくありません: +1 01:75:00\n"},
+        {"1", "24:00:00", "なし", "ずらす量が正しくありません: +1 24:00:00\n"},
+        {"一", "01:00:00", "なし", "ずらす量が正しくありません: +一 01:00:00\n"},
+        {"1", "1:00", "なし", "ずらす量が正しくありません: +1 1:00\n"},
+        {"1", "01:00:00", "+9:00", "タイムゾーンが正しくありません: +9:00\n"},
+        {"1", "01:00:00", "+15:00", "タイムゾーンが正しくありません: +15:00\n"},
+        {"0", "00:00:00", "なし", "ずらす量が 0 で、タイムゾーンも「なし」のため、変更するものがありません。"},
+    };
+    const std::string aBytes = ReadBytes(dir.File("a.jpg"));
+    for (const auto& c : kBad) {
+      SetShift(dlg, 0, c.days, c.time, c.zone);
+      ClearMessages();
+      Click(dlg.m_pStart);
+      ASSERT_EQ(Messages().size(), 1u) << c.time << " " << c.zone;
+      EXPECT_EQ(Messages()[0].strText.substr(0, std::string(c.message).size()), c.message);
+      EXPECT_EQ(Messages()[0].strCaption, "エラー");
+      EXPECT_EQ(Utf8(dlg.m_edtLog->GetValue()), "ここに処理のログが表示されます。");
+    }
+    EXPECT_EQ(ReadBytes(dir.File("a.jpg")), aBytes);
+
+    // +1 day 01:00:00 on the shooting and change dates, their offsets set.
+    SetShift(dlg, 0, "1", "01:00:00", "+09:00");
+    ClearMessages();
+    Click(dlg.m_pStart);
+    PumpEvents(50);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Utf8(dlg.m_edtLog->GetValue()), "\n処理結果\n2 個中 2 個処理しました。\n");
+    EXPECT_EQ(ShiftDates(dir.File("a.jpg")),
+              (std::vector<std::string>{"2024:03:01 00:30:00", "2024:01:01 23:59:59", "2024:02:28 23:30:00", "+09:00",
+                                        "+09:00", "-", "250"}));
+    EXPECT_EQ(ShiftDates(dir.File("b.jpg"))[0], "2000:02:29 13:00:00");
+    // Back by the same amount, the offsets left: the very same dates.
+    SetShift(dlg, 1, " 1 ", "01:00:00", "なし");
+    Click(dlg.m_pStart);
+    PumpEvents(50);
+    EXPECT_TRUE(Messages().empty());
+    for (const auto& [name, before] : {std::pair{"a.jpg", a0}, std::pair{"b.jpg", b0}}) {
+      std::vector<std::string> now = ShiftDates(dir.File(name));
+      EXPECT_EQ(now[3], "+09:00") << name;
+      now[3] = now[4] = "-";
+      EXPECT_EQ(now, before) << name;
+    }
+    SetShift(dlg, 1, "2", "03:04:05", "-05:30");
+  }
+  // The mode and the fields are kept for the next time.
+  CBatDlg dlg(nullptr);
+  EXPECT_TRUE(dlg.m_pModeShift->GetValue());
+  EXPECT_EQ(dlg.m_pShiftSign->GetSelection(), 1);
+  EXPECT_EQ(Utf8(dlg.m_pShiftDays->GetValue()), "2");
+  EXPECT_EQ(Utf8(dlg.m_pShiftTime->GetValue()), "03:04:05");
+  EXPECT_EQ(Utf8(dlg.m_pTimeZone->GetValue()), "-05:30");
+  EXPECT_FALSE(dlg.m_ctlDate[0]->IsEnabled());
 }
 
 // The tips of the window follow the switch of the settings.

@@ -1,8 +1,0 @@
-#include "batch/bat_date.h"
-
-#include "engine/exif_date.h"
-
-bool IsRealExifDateTime(const std::string& s) {
-  CExifDateTime dt;
-  return ParseExifDateTime(s, dt);
-}
