@@ -49,18 +49,6 @@ bool ParseDateList(const std::string& strArg, const std::string& strValue, bool 
   }
 }
 
-// The run's log on standard output, its progress on a terminal.
-class CConsoleBatView : public CBatView {
- public:
-  explicit CConsoleBatView(CConsoleJob& console) : m_console(console) {}
-  void OnLogLine(const std::string& strLine) override { m_console.OnLogLine(strLine); }
-  void OnCounted(int nTotal) override { m_console.OnCounted(static_cast<size_t>(nTotal)); }
-  void OnFileDone(int nDone) override { m_console.OnProgress(static_cast<size_t>(nDone)); }
-
- private:
-  CConsoleJob& m_console;
-};
-
 }  // namespace
 
 bool ParseBatchDateArgs(const std::vector<std::string>& args, CBatOptions& options, std::string& strError) {
@@ -155,7 +143,6 @@ bool RunBatchDateJob(const std::vector<std::string>& args) {
   // The window's count, unless TAGMIRA_THREADS sets another.
   run.SetPhotosInFlight(static_cast<int>(JobThreadCount(kBatPhotosInFlight)));
   CConsoleJob console;
-  CConsoleBatView view(console);
-  run.Run(view);
+  run.Run(console);
   return console.End(run.GetResult()) == 0;
 }

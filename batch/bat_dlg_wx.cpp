@@ -410,13 +410,13 @@ void CBatDlg::AppendLog(const std::string& strLine, wxTextCtrl* pLog) {
 
 void CBatDlg::OnLogLine(const std::string& strLine) { AppendLog(strLine, m_edtLog); }
 
-void CBatDlg::OnCounted(int nTotal) {
-  m_nTotal = nTotal;
+void CBatDlg::OnCounted(size_t nTotal) {
+  m_nTotal = static_cast<int>(nTotal);
   m_stcDone->SetLabel(Wx("0"));
-  m_stcTotal->SetLabel(Wx(StrFormat("/ %d", nTotal)));
+  m_stcTotal->SetLabel(Wx(StrFormat("/ %zu", nTotal)));
 }
 
-void CBatDlg::OnFileDone(int nDone) {
-  m_nDone = nDone;
-  m_stcDone->SetLabel(Wx(StrFormat("%d", nDone)));
+void CBatDlg::OnProgress(size_t nDone) {
+  m_nDone = static_cast<int>(nDone);
+  m_stcDone->SetLabel(Wx(StrFormat("%zu", nDone)));
 }

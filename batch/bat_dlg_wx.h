@@ -4,9 +4,9 @@
 // offset tags; a folder and whether to look into its subfolders. The fields become the
 // run's options through MakeBatOptions (batch/bat_options.h), as the -bd job's do;
 // "開始(&R)" runs the batch run (batch/bat_run.h) over it. The run counts the photos,
-// then hands each one to a worker thread and waits for it while it dispatches the
-// window's events, so the window stays responsive and "中止(&A)" is seen. The worker
-// never touches a window: the run hands its log lines to this window on the window
+// then hands them to its worker threads and waits for them while it dispatches the
+// window's events, so the window stays responsive and "中止(&A)" is seen. The workers
+// never touch a window: the run hands their log lines to this window on the window
 // thread, in order.
 #pragma once
 
@@ -48,7 +48,7 @@ enum BatDlgId {
   kIdBatTimeZone = 1062,
 };
 
-class CBatDlg : public wxDialog, private CBatView {
+class CBatDlg : public wxDialog, private CFolderJobView {
  public:
   explicit CBatDlg(wxWindow* pParent);
   ~CBatDlg() override;
@@ -109,10 +109,10 @@ class CBatDlg : public wxDialog, private CBatView {
   void OnCloseButton(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);
 
-  // CBatView: calls from the run, on this window's thread.
+  // CFolderJobView: calls from the run, on this window's thread.
   void OnLogLine(const std::string& strLine) override;
-  void OnCounted(int nTotal) override;
-  void OnFileDone(int nDone) override;
+  void OnCounted(size_t nTotal) override;
+  void OnProgress(size_t nDone) override;
 
   bool m_bRunning = false;
 };

@@ -33,6 +33,13 @@ void CFolderRun::Drain() {
   if (m_jobs) m_jobs->Drain();
 }
 
+void CFolderRun::RunAlone(const std::function<void()>& fn) {
+  if (m_jobs)
+    m_jobs->RunAlone(fn);
+  else
+    fn();
+}
+
 void CFolderRun::Count(const CPhotoOutcome& outcome) {
   for (const std::string& s : outcome.arrLog) m_pView->OnLogLine(s);
   ++m_result.nDone;

@@ -99,6 +99,9 @@ class CFolderRun {
   CFolderJobResult RunList(const std::vector<std::string>& paths, CPhotoJob& job, CFolderJobView& view);
   // From TakePhoto: finishes every photo handed out so far.
   void Drain();
+  // From a finishing step: once the work of every photo still on a worker has ended
+  // (they are finished after this one, in order), runs fn alone on a worker.
+  void RunAlone(const std::function<void()>& fn);
   // From TakePhoto: the walk leaves the rest of the current folder after this photo.
   void EndLevel() { m_bEndLevel = true; }
   size_t GetThreadCount() const;

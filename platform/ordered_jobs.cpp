@@ -66,16 +66,41 @@ void COrderedJobs::FinishFront(std::unique_lock<std::mutex>& lock, bool bWait) {
 }
 
 void COrderedJobs::WaitFront(std::unique_lock<std::mutex>& lock) {
+  WaitFor(lock, [this] { return m_inOrder.front()->bDone; });
+}
+
+void COrderedJobs::WaitFor(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready) {
   if (!m_bPump) {
-    m_cvDone.wait(lock, [this] { return m_inOrder.front()->bDone; });
+    m_cvDone.wait(lock, ready);
     return;
   }
   // The wait ends as soon as the item is done; between waits, one pending message.
-  while (!m_cvDone.wait_for(lock, std::chrono::milliseconds(1), [this] { return m_inOrder.front()->bDone; })) {
+  while (!m_cvDone.wait_for(lock, std::chrono::milliseconds(1), ready)) {
     lock.unlock();
     PumpOneMessage();
     lock.lock();
   }
+}
+
+void COrderedJobs::RunAlone(const std::function<void()>& fn) {
+  if (m_workers.empty()) {
+    fn();
+    return;
+  }
+  auto slot = std::make_shared<CSlot>();
+  slot->work = [&fn]() -> Finish {
+    fn();
+    return nullptr;
+  };
+  std::unique_lock<std::mutex> lock(m_mutex);
+  // Queued items are not done, so this also waits for the queue to be empty.
+  WaitFor(lock, [this] {
+    return std::all_of(m_inOrder.begin(), m_inOrder.end(), [](const auto& s) { return s->bDone; });
+  });
+  // Not in m_inOrder: it has no finishing step and no place in the order.
+  m_toDo.push_back(slot);
+  m_cvWork.notify_one();
+  WaitFor(lock, [&slot] { return slot->bDone; });
 }
 
 void COrderedJobs::Submit(Work work) {

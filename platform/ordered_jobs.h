@@ -42,6 +42,11 @@ class COrderedJobs {
   void Submit(Work work);
   // Waits for every submitted item and runs the finishing steps still due.
   void Drain();
+  // From a finishing step: waits until the work of every item still submitted has
+  // ended (their finishing steps stay due, in order), then runs fn on a worker with
+  // nothing else running, waiting as Submit waits. Without workers fn runs here.
+  // (Work that failed for want of a resource the others held is done again alone.)
+  void RunAlone(const std::function<void()>& fn);
   size_t GetThreadCount() const { return m_workers.empty() ? 1 : m_workers.size(); }
 
   // The machine's cores, at most 8 (more threads only wait for the disk), at least 1.
@@ -58,8 +63,10 @@ class COrderedJobs {
   // the front item is done first. Called with the lock held (it drops it around
   // each finishing step).
   void FinishFront(std::unique_lock<std::mutex>& lock, bool bWait);
-  // Waits for the front item, pumping messages between short waits when asked.
+  // Waits for the front item, or until ready() holds, pumping messages between short
+  // waits when asked (ready is checked with the lock held).
   void WaitFront(std::unique_lock<std::mutex>& lock);
+  void WaitFor(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready);
 
   std::mutex m_mutex;
   std::condition_variable m_cvWork;  // workers: an item to take, or the end

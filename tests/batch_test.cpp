@@ -83,17 +83,17 @@ CBatOptions Options(const std::string& folder, bool bAddMissing = false) {
 }
 
 // Records what the run shows, and on which thread.
-class CRecordingView : public CBatView {
+class CRecordingView : public CFolderJobView {
  public:
   void OnLogLine(const std::string& s) override {
     m_lines.push_back(s);
     if (std::this_thread::get_id() != m_thread) m_bOtherThread = true;
   }
-  void OnCounted(int n) override {
-    m_nCounted = n;
+  void OnCounted(size_t n) override {
+    m_nCounted = static_cast<int>(n);
     if (m_onCounted) m_onCounted();
   }
-  void OnFileDone(int n) override { m_done.push_back(n); }
+  void OnProgress(size_t n) override { m_done.push_back(static_cast<int>(n)); }
 
   std::vector<std::string> m_lines;
   std::vector<int> m_done;
@@ -206,7 +206,7 @@ TEST(BatFile, LogLinesCountAndDates) {
 // One photo on a worker at a time (the window) and several (the job) must look the same.
 class BatRunTest : public testing::TestWithParam<int> {
  protected:
-  void Run(CBatRun& run, CBatView& view) {
+  void Run(CBatRun& run, CFolderJobView& view) {
     run.SetPhotosInFlight(GetParam());
     run.Run(view);
   }

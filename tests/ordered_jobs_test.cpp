@@ -2,6 +2,7 @@
 // thread in submission order.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -34,4 +35,40 @@ TEST(OrderedJobs, FinishesInSubmissionOrder) {
   }
   EXPECT_GE(COrderedJobs::DefaultThreadCount(), 1u);
   EXPECT_LE(COrderedJobs::DefaultThreadCount(), 8u);
+}
+
+TEST(OrderedJobs, RunAloneWaitsForTheOthersAndKeepsTheOrder) {
+  // The finishing step of item 3 does work again alone: by then the work of every
+  // item submitted after it has ended, and none runs beside it; the finishing steps
+  // still come in order.
+  for (size_t nThreads : {1u, 4u}) {
+    std::atomic<int> nRunning{0}, nEnded{0};
+    int nSubmitted = 0, nEndedAtAlone = -1, nRunningAtAlone = -1;
+    std::vector<int> finished;
+    {
+      COrderedJobs jobs(nThreads, 6);
+      for (int i = 0; i < 12; ++i) {
+        ++nSubmitted;
+        jobs.Submit([&, i]() -> COrderedJobs::Finish {
+          ++nRunning;
+          std::this_thread::sleep_for(std::chrono::milliseconds(i > 3 && i < 8 ? 5 : 0));
+          --nRunning;
+          ++nEnded;
+          return [&, i] {
+            if (i == 3) {
+              jobs.RunAlone([&] {
+                nEndedAtAlone = nEnded;
+                nRunningAtAlone = nRunning;
+              });
+              EXPECT_EQ(nEndedAtAlone, nSubmitted) << nThreads;
+            }
+            finished.push_back(i);
+          };
+        });
+      }
+    }
+    EXPECT_EQ(nRunningAtAlone, 0) << nThreads;
+    ASSERT_EQ(finished.size(), 12u);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(finished[i], i) << nThreads;
+  }
 }
