@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 
 #include "app/command_line.h"
+#include "gui/dialog_size_wx.h"
 #include "gui/escape_close_wx.h"
 #include "gui/ui_shared_wx.h"
 #include "gui/ui_font_wx.h"
@@ -44,10 +45,6 @@ CCmdHelpDlg::CCmdHelpDlg(wxWindow* pParent)
   auto* pTop = new wxBoxSizer(wxVERTICAL);
   pTop->Add(pFrame, 1, wxEXPAND | wxALL, ConvertDialogToPixels(wxSize(7, 0)).x);
   pTop->Add(pOk, 0, wxALIGN_RIGHT | wxRIGHT | wxBOTTOM, ConvertDialogToPixels(wxSize(7, 0)).x);
-  SetSizer(pTop);
-  wxSize sz = ConvertDialogToPixels(wxSize(239, 220));
-  sz.IncTo(pTop->GetMinSize());
-  SetClientSize(sz);
-  CentreOnScreen();
+  SizeAndPlaceDialog(*this, pTop, ConvertDialogToPixels(wxSize(239, 220)), DialogPlace::kOnScreen);
   CloseOnEscape(*this);
 }

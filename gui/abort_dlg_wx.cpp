@@ -6,6 +6,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/sizer.h>
 
+#include "gui/dialog_size_wx.h"
 #include "gui/ui_font_wx.h"
 #include "gui/ui_shared_wx.h"
 #include "gui/wx_text_wx.h"
@@ -36,11 +37,7 @@ CAbortDlg::CAbortDlg(wxWindow* pParent)
   pTop->Add(m_pAnimation, 0, wxALIGN_CENTER_HORIZONTAL);
   pTop->AddStretchSpacer();
   pTop->Add(pButton, 0, wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, ConvertDialogToPixels(wxSize(0, 6)).y);
-  SetSizer(pTop);
-  wxSize sz = szClient;
-  sz.IncTo(pTop->GetMinSize());
-  SetClientSize(sz);
-  CentreOnParent();
+  SizeAndPlaceDialog(*this, pTop, szClient, DialogPlace::kOnParent);
 
   // The window closes only when its owner destroys it.
   Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent& e) {

@@ -9,6 +9,7 @@
 
 #include "gui/browser_open_wx.h"
 #include "gui/app_art_wx.h"
+#include "gui/dialog_size_wx.h"
 #include "gui/escape_close_wx.h"
 #include "gui/tool_tip_switch_wx.h"
 #include "gui/ui_font_wx.h"
@@ -65,17 +66,13 @@ CAboutDlg::CAboutDlg(wxWindow* pParent) : wxDialog(pParent, wxID_ANY, Wx("バー
   pTop->AddStretchSpacer();
   pTop->Add(new wxStaticLine(this, wxID_ANY), 0, wxEXPAND | wxLEFT | wxRIGHT, nGap);
   pTop->Add(pButtons, 0, wxEXPAND | wxALL, nGap);
-  SetSizer(pTop);
-  wxSize sz = ConvertDialogToPixels(wxSize(163, 88));
-  sz.IncTo(pTop->GetMinSize());
-  SetClientSize(sz);
+  SizeAndPlaceDialog(*this, pTop, ConvertDialogToPixels(wxSize(163, 88)), DialogPlace::kOnParent);
 
   Bind(wxEVT_PAINT, &CAboutDlg::OnPaint, this);
   m_checkTimer.SetOwner(this);
   Bind(wxEVT_TIMER, &CAboutDlg::OnCheckTimer, this);
   CloseOnEscape(*this);
   ApplyToolTipSwitch(*this, UiSwitches().m_bToolTips);
-  CentreOnParent();
 }
 
 void CAboutDlg::OnPaint(wxPaintEvent&) {

@@ -4,6 +4,7 @@
 #include <wx/checkbox.h>
 #include <wx/sizer.h>
 
+#include "gui/dialog_size_wx.h"
 #include "gui/escape_close_wx.h"
 #include "gui/tool_tip_switch_wx.h"
 #include "gui/ui_font_wx.h"
@@ -44,13 +45,9 @@ CSetDlg::CSetDlg(wxWindow* pParent) : wxDialog(pParent, wxID_ANY, Wx("詳細設�
   pTop->Add(m_pUtf8, 0, wxLEFT | wxRIGHT | wxTOP, nGap);
   pTop->AddStretchSpacer();
   pTop->Add(pButtons, 0, wxEXPAND | wxALL, nGap);
-  SetSizer(pTop);
-  wxSize sz = ConvertDialogToPixels(wxSize(118, 65));
-  sz.IncTo(pTop->GetMinSize());
-  SetClientSize(sz);
+  SizeAndPlaceDialog(*this, pTop, ConvertDialogToPixels(wxSize(118, 65)), DialogPlace::kOnParent);
   CloseOnEscape(*this);
   ApplyToolTipSwitch(*this, sw.m_bToolTips);
-  CentreOnParent();
 }
 
 void CSetDlg::OnOk(wxCommandEvent&) {

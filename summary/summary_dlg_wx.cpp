@@ -10,6 +10,7 @@
 
 #include "gui/abort_dlg_wx.h"
 #include "gui/choosers_wx.h"
+#include "gui/dialog_size_wx.h"
 #include "gui/escape_close_wx.h"
 #include "gui/file_drop_wx.h"
 #include "gui/history_combo_wx.h"
@@ -70,11 +71,7 @@ CSummaryDlg::CSummaryDlg(wxWindow* pParent)
   pTop->Add(pGroup, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, nGap);
   pTop->Add(m_lstItems, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, nGap);
   pTop->Add(pButtons, 0, wxEXPAND | wxALL, nGap);
-  SetSizer(pTop);
-  wxSize sz = ConvertDialogToPixels(wxSize(179, 281));
-  sz.IncTo(pTop->GetMinSize());
-  SetClientSize(sz);
-  CentreOnScreen();
+  SizeAndPlaceDialog(*this, pTop, ConvertDialogToPixels(wxSize(179, 281)), DialogPlace::kOnScreen);
   CloseOnEscape(*this);
 
   m_chkSubFolder->SetValue(m_settings.m_bSubFolder);

@@ -14,6 +14,7 @@
 #include <wx/dnd.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
@@ -23,6 +24,7 @@
 #include "app/tagmira_app_wx.h"
 #include "gui/browser_open_wx.h"
 #include "gui/choosers_wx.h"
+#include "gui/dialog_size_wx.h"
 #include "gui/escape_close_wx.h"
 #include "gui/message_box_wx.h"
 #include "gui/ui_shared_wx.h"
@@ -198,6 +200,27 @@ TEST_F(DialogsTest, BareDialogClosesOnEscape) {
     ModalRun run = RunModal([&] { dlg.ShowModal(); });
     EXPECT_EQ(run.strCaption, "bare");
     EXPECT_EQ(run.bClosedByEscape, bShared);
+  }
+}
+
+// A dialog's client area is the size it asks for, grown to what its sizer needs, and
+// the dialog stands centred on its parent.
+TEST_F(DialogsTest, DialogSizeGrowsToItsSizerAndCentres) {
+  Start();
+  struct Case {
+    wxSize szControl;
+    wxSize szClient;
+  };
+  for (const Case& c : {Case{{50, 40}, {200, 100}}, Case{{300, 40}, {300, 100}}, Case{{260, 150}, {260, 150}}}) {
+    wxDialog dlg(m_pDlg, wxID_ANY, Wx("size"));
+    auto* pTop = new wxBoxSizer(wxVERTICAL);
+    pTop->Add(new wxWindow(&dlg, wxID_ANY, wxDefaultPosition, c.szControl), 0);
+    SizeAndPlaceDialog(dlg, pTop, wxSize(200, 100), DialogPlace::kOnParent);
+    EXPECT_EQ(dlg.GetClientSize(), c.szClient) << c.szControl.x << "x" << c.szControl.y;
+    const wxPoint ptParent = m_pDlg->GetRect().GetPosition() + m_pDlg->GetSize() / 2;
+    const wxPoint ptDlg = dlg.GetRect().GetPosition() + dlg.GetSize() / 2;
+    EXPECT_LE(std::abs(ptDlg.x - ptParent.x), 1);
+    EXPECT_LE(std::abs(ptDlg.y - ptParent.y), 1);
   }
 }
 
