@@ -43,30 +43,47 @@ std::string CommandLineHelpText() {
 
 namespace {
 
+enum class CmdJob { kReport, kHelp, kTagWrite, kBatchDate, kSummary, kGeotag };
+
 struct CJobRow {
   const char* pszOption;
   size_t nMinArgc;  // argc must be greater than this
-  int nJob;         // report kind 1..5, 0 = tag write, -1 = help, -2 = summary, kBatchJob
+  CmdJob job;
+  ReportKind report = ReportKind::kText;  // which report, for kReport
 };
 
-constexpr int kBatchJob = 6;
-constexpr int kGeotagJob = 7;
-
-// The exit status of a job; a job that rewrote files without some of their extended
-// attributes says so once, on standard error.
-int JobStatus(bool bOk) {
+// The outcome of a job that ran; a job that rewrote files without some of their
+// extended attributes says so once, on standard error.
+CCmdOutcome JobStatus(bool bOk) {
   if (TakeRefusedAttributeCount() > 0) fprintf(stderr, "tagmira: %s\n", kAttributesRefusedText);
-  return bOk ? 0 : 1;
+  return {CmdNext::kExit, bOk ? 0 : 1};
 }
 
 // Tried in this order; the first option that matches runs, or says what is missing.
 constexpr CJobRow kJobs[] = {
-    {"-ot", 2, kReportText}, {"-oh", 2, kReportHtml}, {"-oht", 3, kReportTemplate}, {"-oc", 2, kReportCsv},
-    {"-od", 2, kReportOdm},  {"-?", 0, -1},           {"-w", 4, 0},
-    {"-bd", 2, kBatchJob},
-    {"-os", 2, -2},
-    {"-gt", 2, kGeotagJob},
+    {"-ot", 2, CmdJob::kReport, ReportKind::kText},
+    {"-oh", 2, CmdJob::kReport, ReportKind::kHtml},
+    {"-oht", 3, CmdJob::kReport, ReportKind::kTemplate},
+    {"-oc", 2, CmdJob::kReport, ReportKind::kCsv},
+    {"-od", 2, CmdJob::kReport, ReportKind::kOdm},
+    {"-?", 0, CmdJob::kHelp},
+    {"-w", 4, CmdJob::kTagWrite},
+    {"-bd", 2, CmdJob::kBatchDate},
+    {"-os", 2, CmdJob::kSummary},
+    {"-gt", 2, CmdJob::kGeotag},
 };
+
+bool RunJob(const CJobRow& row, const std::vector<std::string>& args) {
+  switch (row.job) {
+    case CmdJob::kReport: return RunReportJob(row.report, args);
+    case CmdJob::kTagWrite: return RunTagWriteJob(args);
+    case CmdJob::kBatchDate: return RunBatchDateJob(args);
+    case CmdJob::kSummary: return RunSummaryJob(args);
+    case CmdJob::kGeotag: return RunGeotagJob(args);
+    case CmdJob::kHelp: break;
+  }
+  return false;
+}
 
 // The syntax of a job as one line ("-ot "Target Path" ["Output Path"]").
 std::string JobSyntax(const std::string& strOption) {
@@ -89,36 +106,32 @@ std::string JobSyntax(const std::string& strOption) {
 
 }  // namespace
 
-int DispatchCommandLine(const std::vector<std::string>& args, bool bHaveDisplay) {
-  if (args.size() < 2) return kNoJob;
+CCmdOutcome DispatchCommandLine(const std::vector<std::string>& args, bool bHaveDisplay) {
+  constexpr CCmdOutcome kGraphical{CmdNext::kGraphical, -1};
+  if (args.size() < 2) return kGraphical;
   // The long options of desktop programs: always on standard output, never a window.
   if (args[1] == "--help") {
     fputs(CommandLineHelpText().c_str(), stdout);
-    return 0;
+    return {};
   }
   if (args[1] == "--version") {
     printf("%s %s\n", kProductName, kProductVersion);
-    return 0;
+    return {};
   }
   for (const CJobRow& row : kJobs) {
     if (args[1] != row.pszOption) continue;
     if (args.size() <= row.nMinArgc) {
       PrintJobFailure(JobFailure::kMissingArguments, JobSyntax(row.pszOption));
-      return 1;
+      return {CmdNext::kExit, 1};
     }
-    if (row.nJob == -1) {
-      if (bHaveDisplay) return kShowCmdHelp;
+    if (row.job == CmdJob::kHelp) {
+      if (bHaveDisplay) return {CmdNext::kCmdHelp, -1};
       fputs(CommandLineHelpText().c_str(), stdout);
-      return 0;
+      return {};
     }
-    if (row.nJob == -2) return JobStatus(RunSummaryJob(args));
-    bool ok = row.nJob == kBatchJob    ? RunBatchDateJob(args)
-              : row.nJob == kGeotagJob ? RunGeotagJob(args)
-              : row.nJob == 0       ? RunTagWriteJob(args)
-                                    : RunReportJob(row.nJob, args);
-    return JobStatus(ok);
+    return JobStatus(RunJob(row, args));
   }
-  return kNoJob;
+  return kGraphical;
 }
 
 bool TakeOptionValue(const std::string& s, const char* pszName, std::string& strValue) {

@@ -6,17 +6,26 @@
 #include <string>
 #include <vector>
 
-enum ReportKind { kReportText = 1, kReportHtml = 2, kReportTemplate = 3, kReportCsv = 4, kReportOdm = 5 };
+// The reports of -ot, -oh, -oht, -oc and -od.
+enum class ReportKind { kText, kHtml, kTemplate, kCsv, kOdm };
 
-constexpr int kNoJob = -1;       // DispatchCommandLine: no option matched, go graphical
-constexpr int kShowCmdHelp = -2; // DispatchCommandLine: "-?" with a display, show the dialog
+// What the program does after DispatchCommandLine.
+enum class CmdNext {
+  kExit,       // a job ran (or its arguments were refused): exit with its status
+  kGraphical,  // no option matched: open the main window
+  kCmdHelp,    // "-?" with a display: show the option list in its window
+};
 
-// args[0] is the program name. Runs the job the first argument names and returns the
-// exit status (0 done, 1 failed), or kNoJob / kShowCmdHelp.
-int DispatchCommandLine(const std::vector<std::string>& args, bool bHaveDisplay);
+struct CCmdOutcome {
+  CmdNext next = CmdNext::kExit;
+  int nStatus = 0;  // the exit status (0 done, 1 failed); -1 when next is not kExit
+};
+
+// args[0] is the program name. Runs the job the first argument names.
+CCmdOutcome DispatchCommandLine(const std::vector<std::string>& args, bool bHaveDisplay);
 
 // The jobs; true when the job did its work.
-bool RunReportJob(int nKind, const std::vector<std::string>& args);
+bool RunReportJob(ReportKind kind, const std::vector<std::string>& args);
 bool RunTagWriteJob(const std::vector<std::string>& args);
 // -bd: true when every JPEG the run counted was saved.
 bool RunBatchDateJob(const std::vector<std::string>& args);

@@ -69,7 +69,7 @@ bool ParseGeotagArgs(const std::vector<std::string>& args, std::string& strTrack
       return false;
     }
   }
-  if (ClassifyPath(options.m_strFolder) != 1) {
+  if (ClassifyPath(options.m_strFolder) != PathKind::kFolder) {
     strError = "フォルダがありません: " + options.m_strFolder;
     return false;
   }

@@ -8,7 +8,7 @@ std::string ResolveUserPath(const std::string& strArg, const std::string& strExe
   const std::string strFromExe = FolderPrefix(strExeFolder) + strArg;
   if (strStartFolder.empty()) return strFromExe;
   const std::string strFromStart = FolderPrefix(strStartFolder) + strArg;
-  if (ClassifyPath(strFromStart) == 2 && ClassifyPath(strFromExe) != 2) return strFromExe;
+  if (ClassifyPath(strFromStart) == PathKind::kMissing && ClassifyPath(strFromExe) != PathKind::kMissing) return strFromExe;
   return strFromStart;
 }
 

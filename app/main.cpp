@@ -47,8 +47,8 @@ int main(int argc, char** argv) {
   // Relative paths are the user's, from where the command was started.
   const std::vector<std::string> args = ResolveJobPaths({argv, argv + argc}, strFolder, strStartFolder);
   bool bDisplay = HaveDisplay();
-  int r = DispatchCommandLine(args, bDisplay);
-  if (r >= 0) return r;
+  const CCmdOutcome r = DispatchCommandLine(args, bDisplay);
+  if (r.next == CmdNext::kExit) return r.nStatus;
   if (!bDisplay) {
     fprintf(stderr, "tagmira: ディスプレイがありません。コマンドライン オプションは -? で表示します。\n");
     return 1;
@@ -57,9 +57,9 @@ int main(int argc, char** argv) {
   std::string strOpen;
   std::vector<char*> aArgv(argv, argv + argc);
   aArgv.push_back(nullptr);
-  if (argc == 2 && r != kShowCmdHelp) {
+  if (argc == 2 && r.next != CmdNext::kCmdHelp) {
     strOpen = ResolveUserPath(argv[1], strFolder, strStartFolder);
     aArgv[1] = strOpen.data();
   }
-  return RunGraphical(strFolder, argc, aArgv.data(), r == kShowCmdHelp ? kGuiModeCmdHelp : kGuiModeMain);
+  return RunGraphical(strFolder, argc, aArgv.data(), r.next == CmdNext::kCmdHelp ? kGuiModeCmdHelp : kGuiModeMain);
 }

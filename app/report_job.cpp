@@ -17,14 +17,22 @@
 namespace {
 
 struct CKindRow {
+  ReportKind kind;
   int nOutputType;
   const char* pszExtension;
 };
-// By report kind 1..5: the output type of the folder output and the file extension.
-const CKindRow kKinds[6] = {
-    {kOutputText, ""},      {kOutputText, ".txt"}, {kOutputHtml, ".html"},
-    {kOutputHtml, ".html"}, {kOutputCsv, ".csv"},  {kOutputOdm, ".odm"},
+// The output type of the folder output and the file extension of each report kind.
+constexpr CKindRow kKinds[] = {
+    {ReportKind::kText, kOutputText, ".txt"}, {ReportKind::kHtml, kOutputHtml, ".html"},
+    {ReportKind::kTemplate, kOutputHtml, ".html"}, {ReportKind::kCsv, kOutputCsv, ".csv"},
+    {ReportKind::kOdm, kOutputOdm, ".odm"},
 };
+
+const CKindRow& KindRow(ReportKind kind) {
+  for (const CKindRow& row : kKinds)
+    if (row.kind == kind) return row;
+  return kKinds[0];
+}
 
 // Default output folder of a folder target: the target text before its last "/"
 // ("/pics" gives "/", "/pics/" gives "/pics"). A bare name such as "pics" has its
@@ -49,14 +57,14 @@ std::string DefaultFileOutput(const std::string& strTarget, const char* pszExten
 
 namespace {
 
-bool RunReport(int nKind, const std::vector<std::string>& args) {
-  if (nKind < kReportText || nKind > kReportOdm || args.size() < 3) return false;
+bool RunReport(ReportKind kind, const std::vector<std::string>& args) {
+  if (args.size() < 3) return false;
   CFileOut out;
   out.m_bQuiet = true;
 
   const std::string& strTargetArg = args[2];
-  int nClass = ClassifyPath(strTargetArg);
-  if (nClass == 2) {
+  const PathKind target = ClassifyPath(strTargetArg);
+  if (target == PathKind::kMissing) {
     // A target written as a folder ("/pics/") is a missing folder.
     const bool bFolder = !strTargetArg.empty() && strTargetArg.back() == '/';
     PrintJobFailure(bFolder ? JobFailure::kFolderMissing : JobFailure::kTargetMissing, strTargetArg);
@@ -65,25 +73,25 @@ bool RunReport(int nKind, const std::vector<std::string>& args) {
   const std::string strTarget = StripTrailingSeparators(strTargetArg);
 
   std::string strOutput;
-  if (nKind != kReportTemplate && args.size() > 3)
+  if (kind != ReportKind::kTemplate && args.size() > 3)
     strOutput = args[3];
-  else if (nKind == kReportTemplate && args.size() > 4)
+  else if (kind == ReportKind::kTemplate && args.size() > 4)
     strOutput = args[4];
-  else if (nClass == 1)
+  else if (target == PathKind::kFolder)
     strOutput = DefaultFolderOutput(strTargetArg);
   else
-    strOutput = DefaultFileOutput(strTarget, kKinds[nKind].pszExtension);
+    strOutput = DefaultFileOutput(strTarget, KindRow(kind).pszExtension);
 
-  if (nKind == kReportTemplate) {
+  if (kind == ReportKind::kTemplate) {
     out.m_bUseTemplate = true;
     out.m_strTemplatePath = args[3];
-  } else if (nKind == kReportHtml) {
+  } else if (kind == ReportKind::kHtml) {
     out.m_bUseTemplate = false;
   }
 
-  out.m_nOutputType = kKinds[nKind].nOutputType;
+  out.m_nOutputType = KindRow(kind).nOutputType;
   out.m_nThreads = JobThreadCount(out.m_nThreads);
-  if (nClass == 1) {
+  if (target == PathKind::kFolder) {
     // An empty output argument names no folder (it would otherwise become "/").
     std::string strOutFolder = StripTrailingSeparators(strOutput);
     if (strOutFolder.empty() || !CreateFolderTree(strOutFolder)) {
@@ -116,7 +124,7 @@ bool RunReport(int nKind, const std::vector<std::string>& args) {
   switch (out.WriteReport(strOutput)) {
     case CFileOut::kWritten: return true;
     case CFileOut::kNothingToWrite:
-      if (nKind == kReportTemplate && access(out.m_strTemplatePath.c_str(), R_OK) != 0)
+      if (kind == ReportKind::kTemplate && access(out.m_strTemplatePath.c_str(), R_OK) != 0)
         PrintJobFailure(JobFailure::kTemplateUnreadable, out.m_strTemplatePath);
       else
         PrintJobFailure(JobFailure::kReportTooLarge, strOutput);
@@ -127,10 +135,10 @@ bool RunReport(int nKind, const std::vector<std::string>& args) {
 
 }  // namespace
 
-bool RunReportJob(int nKind, const std::vector<std::string>& args) {
+bool RunReportJob(ReportKind kind, const std::vector<std::string>& args) {
   // A job the memory cannot hold fails like any other job.
   try {
-    return RunReport(nKind, args);
+    return RunReport(kind, args);
   } catch (const std::bad_alloc&) {
     PrintJobFailure(JobFailure::kOutOfMemory, args.size() > 2 ? args[2] : "");
     return false;

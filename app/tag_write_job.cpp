@@ -67,7 +67,7 @@ bool RunTagWriteJob(const std::vector<std::string>& args) {
   CMyFile file;
   if (!file.OpenForRewrite(strTarget)) {
     const int nError = errno;
-    if (ClassifyPath(strTarget) == 2)
+    if (ClassifyPath(strTarget) == PathKind::kMissing)
       PrintJobFailure(JobFailure::kFileMissing, strTarget);
     else if (nError == EACCES || nError == EPERM || nError == EROFS)
       PrintJobFailure(JobFailure::kReadOnly, strTarget, DescribeWriteError(strTarget, nError));

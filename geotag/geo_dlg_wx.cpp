@@ -77,8 +77,8 @@ void CGeoDlg::CreateControls() {
     wxTextCtrl* pTarget = pEdit;
     pEdit->SetDropTarget(new CPathDrop([pTarget, bFolderOnly](const std::vector<std::string>& paths) {
       if (paths.size() != 1) return;
-      const int nKind = ClassifyPath(paths[0]);
-      if (nKind == 1 || (!bFolderOnly && nKind == 2)) pTarget->SetValue(Wx(paths[0]));
+      const PathKind kind = ClassifyPath(paths[0]);
+      if (kind == PathKind::kFolder || (!bFolderOnly && kind == PathKind::kFile)) pTarget->SetValue(Wx(paths[0]));
     }));
     auto* pButton = new wxButton(pBox->GetStaticBox(), nBrowseId, Wx("..."), wxDefaultPosition, wxSize(nBrowse, -1));
     pBox->Add(pEdit, 1, wxALIGN_CENTER_VERTICAL | wxALL, nGap);
@@ -166,7 +166,7 @@ void CGeoDlg::ForgetPreview() {
 
 void CGeoDlg::OnBrowseTrack(wxCommandEvent&) {
   const std::string strNow = Utf8(m_pTrack->GetValue());
-  const std::string strStart = ClassifyPath(strNow) == 1 ? strNow : std::filesystem::path(strNow).parent_path().string();
+  const std::string strStart = ClassifyPath(strNow) == PathKind::kFolder ? strNow : std::filesystem::path(strNow).parent_path().string();
   const std::string strChosen = ChooseTrackFile(this, strStart);
   if (!strChosen.empty()) m_pTrack->SetValue(Wx(strChosen));
 }
@@ -180,7 +180,7 @@ void CGeoDlg::OnBrowseFolder(wxCommandEvent&) {
 bool CGeoDlg::ReadInputs(CGeoOptions& options, CGpxTrack& track) {
   std::string strError;
   const std::string strFolder = Utf8(m_pFolder->GetValue());
-  if (strFolder.empty() || ClassifyPath(strFolder) != 1) {
+  if (strFolder.empty() || ClassifyPath(strFolder) != PathKind::kFolder) {
     ShowError("フォルダがありません: " + strFolder);
     return false;
   }

@@ -3,7 +3,7 @@
 #include "platform/paths.h"
 
 FolderJobStatus CheckJobFolder(const std::string& strFolder) {
-  return !strFolder.empty() && ClassifyPath(strFolder) == 1 ? FolderJobStatus::kDone : FolderJobStatus::kFolderMissing;
+  return !strFolder.empty() && ClassifyPath(strFolder) == PathKind::kFolder ? FolderJobStatus::kDone : FolderJobStatus::kFolderMissing;
 }
 
 std::string FolderMissingText(const std::string& strFolder) { return "フォルダがありません: " + strFolder; }

@@ -131,7 +131,7 @@ void CFileListDlg::AddFolder(const std::string& strFolder) {
 
 void CFileListDlg::DropItem(const std::string& strPath) {
   m_FileList->DeleteAllItems();
-  if (ClassifyPath(strPath) == 1) AddFolder(StripTrailingSeparators(strPath));
+  if (ClassifyPath(strPath) == PathKind::kFolder) AddFolder(StripTrailingSeparators(strPath));
 }
 
 void CFileListDlg::OnFolderSelected(wxCommandEvent&) {

@@ -7,11 +7,11 @@ std::string StripTrailingSeparators(std::string strPath) {
   return strPath;
 }
 
-int ClassifyPath(const std::string& strPath) {
+PathKind ClassifyPath(const std::string& strPath) {
   std::string s = StripTrailingSeparators(strPath);
   struct stat st;
-  if (s.empty() || stat(s.c_str(), &st) != 0) return 2;
-  return S_ISDIR(st.st_mode) ? 1 : 0;
+  if (s.empty() || stat(s.c_str(), &st) != 0) return PathKind::kMissing;
+  return S_ISDIR(st.st_mode) ? PathKind::kFolder : PathKind::kFile;
 }
 
 std::string FolderPrefix(std::string strFolder) {
@@ -29,6 +29,6 @@ std::string FolderOfFile(const std::string& strFile) {
 std::string ChooserStartFolder(const std::string& strWanted, const std::string& strPictures,
                                const std::string& strHome) {
   for (const std::string* p : {&strWanted, &strPictures})
-    if (!p->empty() && ClassifyPath(*p) == 1) return StripTrailingSeparators(*p);
+    if (!p->empty() && ClassifyPath(*p) == PathKind::kFolder) return StripTrailingSeparators(*p);
   return strHome;
 }

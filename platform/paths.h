@@ -6,9 +6,15 @@
 // Removes trailing "/" characters, keeping a lone "/".
 std::string StripTrailingSeparators(std::string strPath);
 
-// After removing trailing "/": 1 = an existing folder, 0 = an existing file,
-// 2 = nothing under that name.
-int ClassifyPath(const std::string& strPath);
+// What a name stands for (symbolic links followed).
+enum class PathKind {
+  kFile,     // an existing file (anything that is not a folder)
+  kFolder,   // an existing folder
+  kMissing,  // nothing under that name, or it cannot be looked at
+};
+
+// What the name stands for after removing trailing "/".
+PathKind ClassifyPath(const std::string& strPath);
 
 // The folder with exactly one trailing "/" ("dir" and "dir//" give "dir/", "/" stays).
 std::string FolderPrefix(std::string strFolder);

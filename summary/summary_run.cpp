@@ -19,7 +19,7 @@ CFolderJobResult WriteSummaryFile(const CSummaryColumns& columns, const std::str
   }
   // The lines of the photos found are still made; a second cancel stops that too.
   SetAbort(false);
-  if (IsPhotoName(strOutput) && ClassifyPath(strOutput) == 0) {
+  if (IsPhotoName(strOutput) && ClassifyPath(strOutput) == PathKind::kFile) {
     for (const std::string& strPhoto : files) {
       if (!IsSameFile(strPhoto, strOutput)) continue;
       result.status = FolderJobStatus::kFailed;

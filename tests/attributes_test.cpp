@@ -82,7 +82,7 @@ int RunJob(std::vector<std::string> args, std::string* pErr = nullptr) {
   args.insert(args.begin(), "tagmira");
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  const int r = DispatchCommandLine(args, false);
+  const int r = DispatchCommandLine(args, false).nStatus;
   testing::internal::GetCapturedStdout();
   const std::string err = testing::internal::GetCapturedStderr();
   if (pErr) *pErr = err;

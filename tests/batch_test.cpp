@@ -437,7 +437,7 @@ TEST(BatchJob, RefusesArgumentsItCannotUse) {
     EXPECT_EQ(ReadBytes(dir.File("p.jpg")), photo) << what;
   }
   // "-bd" with nothing after it fails, as the other options do, saying what is missing.
-  EXPECT_EQ(DispatchCommandLine({"tagmira", "-bd"}, false), 1);
+  EXPECT_EQ(DispatchCommandLine({"tagmira", "-bd"}, false).nStatus, 1);
 }
 
 TEST(BatchJob, SetsTheGivenDatesAndPrintsTheLog) {
@@ -497,7 +497,7 @@ TEST(BatchJob, UnreadableFolderFailsWithALine) {
     dup2(fds[1], STDERR_FILENO);
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, STDOUT_FILENO);
-    _exit(DispatchCommandLine({"tagmira", "-bd", folder, "--changed=2012:12:01 10:00:00"}, false));
+    _exit(DispatchCommandLine({"tagmira", "-bd", folder, "--changed=2012:12:01 10:00:00"}, false).nStatus);
   }
   close(fds[1]);
   std::string err;

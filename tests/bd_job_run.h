@@ -18,7 +18,7 @@ inline CJobResult RunBd(std::vector<std::string> rest) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   CJobResult r;
-  r.status = DispatchCommandLine(rest, false);
+  r.status = DispatchCommandLine(rest, false).nStatus;
   r.out = testing::internal::GetCapturedStdout();
   r.err = testing::internal::GetCapturedStderr();
   return r;

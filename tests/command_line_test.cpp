@@ -54,7 +54,7 @@ class CCommandLineTest : public ::testing::Test {
   std::string T(const std::string& name) const { return m_dir.File(name); }
   int Run(std::vector<std::string> args) {
     args.insert(args.begin(), "tagmira");
-    return DispatchCommandLine(args, false);
+    return DispatchCommandLine(args, false).nStatus;
   }
 };
 
@@ -134,22 +134,22 @@ TEST_F(CCommandLineTest, NoJobCases) {
   for (const auto& c : cases) {
     std::vector<std::string> args = {"tagmira"};
     args.insert(args.end(), c.begin(), c.end());
-    EXPECT_EQ(DispatchCommandLine(args, true), kNoJob) << (c.empty() ? "(none)" : c[0]);
+    EXPECT_EQ(DispatchCommandLine(args, true).next, CmdNext::kGraphical) << (c.empty() ? "(none)" : c[0]);
   }
   // A job without the arguments it needs is no window: it fails, saying what is missing.
   for (const std::vector<std::string>& c : std::vector<std::vector<std::string>>{
            {"-ot"}, {"-oh"}, {"-oht", T("a.jpg")}, {"-oc"}, {"-od"}, {"-w"}, {"-w", "13B", "x"}, {"-os"}, {"-bd"}}) {
     std::vector<std::string> args = {"tagmira"};
     args.insert(args.end(), c.begin(), c.end());
-    EXPECT_EQ(DispatchCommandLine(args, true), 1) << c[0];
+    EXPECT_EQ(DispatchCommandLine(args, true).nStatus, 1) << c[0];
   }
   EXPECT_TRUE(FilesIn(m_dir.Path(), ".txt").empty());
 }
 
 TEST_F(CCommandLineTest, OptionList) {
-  EXPECT_EQ(DispatchCommandLine({"tagmira", "-?"}, true), kShowCmdHelp);
+  EXPECT_EQ(DispatchCommandLine({"tagmira", "-?"}, true).next, CmdNext::kCmdHelp);
   testing::internal::CaptureStdout();
-  int r = DispatchCommandLine({"tagmira", "-?", "extra"}, false);
+  int r = DispatchCommandLine({"tagmira", "-?", "extra"}, false).nStatus;
   std::string printed = testing::internal::GetCapturedStdout();
   EXPECT_EQ(r, 0);
   EXPECT_EQ(printed, CommandLineHelpText());
@@ -169,7 +169,7 @@ TEST_F(CCommandLineTest, LongOptionsPrintAndEnd) {
   for (const auto& [pszOption, strExpected] : cases) {
     for (bool bDisplay : {true, false}) {
       testing::internal::CaptureStdout();
-      int r = DispatchCommandLine({"tagmira", pszOption}, bDisplay);
+      int r = DispatchCommandLine({"tagmira", pszOption}, bDisplay).nStatus;
       EXPECT_EQ(testing::internal::GetCapturedStdout(), strExpected) << pszOption;
       EXPECT_EQ(r, 0) << pszOption;
     }

@@ -46,7 +46,7 @@ class ContainerJobsTest : public testing::Test {
  protected:
   int Run(std::vector<std::string> args) {
     args.insert(args.begin(), "tagmira");
-    return DispatchCommandLine(args, false);
+    return DispatchCommandLine(args, false).nStatus;
   }
   std::string T(const std::string& name) const { return m_dir.File(name); }
   CTempDir m_dir;

@@ -45,7 +45,7 @@ std::vector<CKind> Kinds() {
 int RunJob(const std::vector<std::string>& args) {
   std::vector<std::string> all = {"tagmira"};
   all.insert(all.end(), args.begin(), args.end());
-  return DispatchCommandLine(all, false);
+  return DispatchCommandLine(all, false).nStatus;
 }
 
 std::string Artist(const std::string& path) {

@@ -121,7 +121,7 @@ std::string Pixels(const std::string& path) {
 int RunJob(const std::vector<std::string>& args) {
   std::vector<std::string> all = {"tagmira"};
   all.insert(all.end(), args.begin(), args.end());
-  return DispatchCommandLine(all, false);
+  return DispatchCommandLine(all, false).nStatus;
 }
 
 // One change applied to a fresh copy of a photo, and what exiftool must read after it.

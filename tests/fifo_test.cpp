@@ -35,7 +35,7 @@ int RunJobWithin5s(std::vector<std::string> args) {
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, STDOUT_FILENO);
     dup2(null, STDERR_FILENO);
-    _exit(DispatchCommandLine(args, false));
+    _exit(DispatchCommandLine(args, false).nStatus);
   }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   int status = 0;

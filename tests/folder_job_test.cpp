@@ -128,7 +128,7 @@ CCliRun RunJob(std::vector<std::string> args) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   CCliRun r;
-  r.nStatus = DispatchCommandLine(args, false);
+  r.nStatus = DispatchCommandLine(args, false).nStatus;
   r.strOut = testing::internal::GetCapturedStdout();
   r.strErr = testing::internal::GetCapturedStderr();
   return r;

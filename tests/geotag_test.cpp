@@ -297,7 +297,7 @@ double Degrees(const CMyExif& exif, uint16_t wTag, uint16_t wRefTag) {
 
 int RunJob(std::vector<std::string> args) {
   args.insert(args.begin(), {"tagmira", "-gt"});
-  return DispatchCommandLine(args, false);
+  return DispatchCommandLine(args, false).nStatus;
 }
 
 }  // namespace

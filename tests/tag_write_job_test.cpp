@@ -31,7 +31,7 @@ std::string SampleJpeg(bool be = false) {
 int RunW(const std::vector<std::string>& rest) {
   std::vector<std::string> args = {"tagmira", "-w"};
   args.insert(args.end(), rest.begin(), rest.end());
-  return DispatchCommandLine(args, false);
+  return DispatchCommandLine(args, false).nStatus;
 }
 
 const EXIFINFO* FindEntry(const CMyExif& exif, uint16_t tag) {

@@ -47,7 +47,7 @@ TEST(TemplateBomb, MemoryIsBoundedAcrossThreads) {
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, STDOUT_FILENO);
     dup2(null, STDERR_FILENO);
-    _exit(DispatchCommandLine({"tagmira", "-oht", folder, dir.File("bomb.htm"), out}, false));
+    _exit(DispatchCommandLine({"tagmira", "-oht", folder, dir.File("bomb.htm"), out}, false).nStatus);
   }
   int status = 0;
   struct rusage ru{};

@@ -80,7 +80,7 @@ TEST(Utf8Values, EditedTextKeepsOrTakesTheUtf8Type) {
 int RunW(const std::vector<std::string>& rest) {
   std::vector<std::string> args = {"tagmira", "-w"};
   args.insert(args.end(), rest.begin(), rest.end());
-  return DispatchCommandLine(args, false);
+  return DispatchCommandLine(args, false).nStatus;
 }
 
 // A rewrite that lays the block out afresh keeps a UTF-8 value byte for byte; -w writes

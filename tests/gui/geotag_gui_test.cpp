@@ -7,6 +7,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/dnd.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 
@@ -136,4 +137,32 @@ TEST(GeoDlg, TrackItCannotReadIsSaid) {
   Press(dlg.m_pPreview);
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(Messages()[0].strText, "フォルダがありません: " + dir.File("nowhere"));
+}
+
+// The track box takes a dropped GPX file or folder, the photo folder box only a folder;
+// a name with nothing under it goes in neither.
+TEST(GeoDlg, DropsOnThePathBoxes) {
+  CScopedSettings settings;
+  CTempDir dir;
+  WriteBytes(dir.File("track.gpx"), "<gpx/>");
+  fs::create_directory(dir.File("logs"));
+  CGeoDlg dlg(nullptr);
+  const struct {
+    wxTextCtrl* pBox;
+    std::string strDropped;
+    bool bTaken;
+  } cases[] = {
+      {dlg.m_pTrack, dir.File("track.gpx"), true}, {dlg.m_pTrack, dir.File("logs"), true},
+      {dlg.m_pTrack, dir.File("gone.gpx"), false}, {dlg.m_pFolder, dir.File("logs"), true},
+      {dlg.m_pFolder, dir.File("track.gpx"), false}, {dlg.m_pFolder, dir.File("gone"), false},
+  };
+  for (const auto& c : cases) {
+    c.pBox->SetValue(Wx("before"));
+    auto* pDrop = dynamic_cast<wxFileDropTarget*>(c.pBox->GetDropTarget());
+    ASSERT_TRUE(pDrop);
+    wxArrayString files;
+    files.Add(Wx(c.strDropped));
+    pDrop->OnDropFiles(0, 0, files);
+    EXPECT_EQ(Utf8(c.pBox->GetValue()), c.bTaken ? c.strDropped : "before") << c.strDropped;
+  }
 }
