@@ -12,6 +12,7 @@
 #include "jobs/job_threads.h"
 #include "batch/bat_options.h"
 #include "batch/bat_run.h"
+#include "platform/disk_flush.h"
 #include "platform/paths.h"
 #include "platform/settings_keys.h"
 
@@ -143,6 +144,10 @@ bool RunBatchDateJob(const std::vector<std::string>& args) {
   // The window's count, unless TAGMIRA_THREADS sets another.
   run.SetPhotosInFlight(static_cast<int>(JobThreadCount(kBatPhotosInFlight)));
   CConsoleJob console;
+  // Each photo is flushed before its rename; the folder once per batch of renames.
+  CFolderFlushes flushes;
   run.Run(console);
-  return console.End(run.GetResult()) == 0;
+  const bool bFlushed = flushes.Close();
+  if (!bFlushed) PrintJobProblem(flushes.FailureText());
+  return console.End(run.GetResult()) == 0 && bFlushed;
 }

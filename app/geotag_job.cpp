@@ -11,6 +11,7 @@
 #include "app/command_line.h"
 #include "jobs/job_threads.h"
 #include "geotag/geo_run.h"
+#include "platform/disk_flush.h"
 #include "platform/paths.h"
 
 namespace {
@@ -92,10 +93,16 @@ bool RunGeotagJob(const std::vector<std::string>& args) {
   CGeoRun run(options, track);
   run.SetThreads(JobThreadCount(kGeoPhotosInFlight));
   CStdoutGeoView view;
+  // Each photo is flushed before its rename; the folder once per batch of renames.
+  CFolderFlushes flushes;
   if (!run.Run(view)) {
     fprintf(stderr, "tagmira: フォルダを読めません: %s\n", options.m_strFolder.c_str());
     return false;
   }
   fflush(stdout);
+  if (!flushes.Close()) {
+    fprintf(stderr, "tagmira: %s\n", flushes.FailureText().c_str());
+    return false;
+  }
   return run.m_nFailed == 0;
 }

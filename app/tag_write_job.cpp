@@ -11,6 +11,7 @@
 #include "platform/file_io.h"
 #include "platform/job_failure.h"
 #include "platform/paths.h"
+#include "platform/safe_write.h"
 #include "platform/write_error.h"
 #include "platform/settings_keys.h"
 
@@ -61,6 +62,7 @@ bool RunTagWriteJob(const std::vector<std::string>& args) {
     return false;
   }
 
+  StartWriteJob(WriteJobKind::kOneFile);
   // The photo stays locked from this read to the rename of its new content, so a
   // second writer started at the same time waits and then reads our result.
   CMyExif exif;

@@ -25,6 +25,7 @@
 #include "batch/bat_options.h"
 #include "jobs/folder_job_result.h"
 #include "platform/abort.h"
+#include "platform/disk_flush.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
 #include "platform/settings_keys.h"
@@ -376,7 +377,9 @@ void CBatDlg::OnStart(wxCommandEvent&) {
 
   CBatRun run(std::move(options));
   run.SetPhotosInFlight(kBatPhotosInFlight);
+  CFolderFlushes flushes;  // the folder flushed once per batch of renames
   run.Run(*this);
+  if (!flushes.Close()) OnLogLine(flushes.FailureText());
   m_nDone = run.m_nDone;
   m_nTotal = run.m_nTotal;
   m_nProcessed = run.m_nProcessed;

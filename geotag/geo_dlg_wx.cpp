@@ -19,6 +19,7 @@
 #include "gui/wx_text_wx.h"
 #include "platform/abort.h"
 #include "platform/desktop_open.h"
+#include "platform/disk_flush.h"
 #include "platform/message_box.h"
 #include "platform/ordered_jobs.h"
 #include "platform/paths.h"
@@ -263,7 +264,9 @@ void CGeoDlg::OnStart(wxCommandEvent&) {
   CGeoRun run(options, track);
   run.SetThreads(COrderedJobs::DefaultThreadCount());
   m_nTotal = 0;
+  CFolderFlushes flushes;  // the folder flushed once per batch of renames
   if (!run.Run(*this)) OnLogLine("フォルダを読めません: " + options.m_strFolder);
+  if (!flushes.Close()) OnLogLine(flushes.FailureText());
   m_nPlaced = run.m_nPlaced;
   m_pBusy->Hide();
   m_pBusy->Destroy();

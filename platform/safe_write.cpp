@@ -1,5 +1,7 @@
 #include "platform/safe_write.h"
 
+#include "platform/disk_flush.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -23,6 +25,9 @@ namespace {
 // Our temporary files: ".tagmira-" and 12 hex digits for a file created under its
 // name (where the file system has no unnamed files), ".tagmira-l" and 12 hex digits
 // for a complete unnamed file linked in for the moment before it replaces the target.
+// The linked name comes from the target's name, so that the next write of the same
+// file finds a killed writer's leftover without listing the folder; a random one is
+// taken while another writer holds that name.
 constexpr const char kTempPrefix[] = ".tagmira-";
 constexpr size_t kTempPrefixLen = sizeof(kTempPrefix) - 1;
 constexpr char kLinkedMark = 'l';
@@ -37,16 +42,30 @@ std::atomic<bool> g_bUnnamed{true};
 std::atomic<int> g_nAttributesRefused{0};
 std::atomic<AttributeHook> g_attributeHook{nullptr};
 
-// The folders whose leftovers the current job has removed.
+// The folders whose leftovers the current job has removed, and whether it lists
+// folders where the unnamed temporary file works.
 std::mutex g_sweptMutex;
 std::set<std::string> g_swept;
+std::atomic<bool> g_bListWithUnnamed{true};
 
 std::string FolderOf(const std::string& strPath) {
   size_t slash = strPath.find_last_of('/');
   return slash == std::string::npos ? std::string("./") : strPath.substr(0, slash + 1);
 }
 
-std::string RandomTempName(const std::string& strFolder, bool bLinked) {
+std::string NameOf(const std::string& strPath) {
+  size_t slash = strPath.find_last_of('/');
+  return slash == std::string::npos ? strPath : strPath.substr(slash + 1);
+}
+
+std::string TempName(bool bLinked, uint64_t v) {
+  char buf[32];
+  snprintf(buf, sizeof(buf), "%s%s%012llx", kTempPrefix, bLinked ? "l" : "",
+           static_cast<unsigned long long>(v & 0xFFFFFFFFFFFFull));
+  return buf;
+}
+
+std::string RandomTempName(bool bLinked) {
   static std::mutex mutex;
   static std::mt19937_64 rng(std::random_device{}() ^
                              static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -55,41 +74,51 @@ std::string RandomTempName(const std::string& strFolder, bool bLinked) {
     std::lock_guard<std::mutex> lock(mutex);
     v = rng();
   }
-  char buf[32];
-  snprintf(buf, sizeof(buf), "%s%012llx", bLinked ? "l" : "", static_cast<unsigned long long>(v & 0xFFFFFFFFFFFFull));
-  return strFolder + kTempPrefix + buf;
+  return TempName(bLinked, v);
 }
 
-// Removes the temporary files of killed writers from a folder, once per folder and
-// job: a live writer holds a lock on its file, a dead one's lock is gone.
-void RemoveLeftovers(const std::string& strFolder) {
+// The linked name of a target (its name without the folder): FNV-1a of the name.
+std::string LinkedTempName(const std::string& strName) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (unsigned char c : strName) h = (h ^ c) * 0x100000001b3ull;
+  return TempName(true, h ^ (h >> 48));
+}
+
+// Removes the temporary file strName of the folder dfd when it is a killed writer's:
+// a live writer holds a lock on its file, a dead one's lock is gone. The name must
+// still lead to the file that was locked, or it may be a new writer's by now.
+bool RemoveIfLeftover(int dfd, const char* pszName, time_t now) {
+  int fd = openat(dfd, pszName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st, named;
+  const bool bLinked = pszName[kTempPrefixLen] == kLinkedMark;
+  const bool bRemoved = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                        (bLinked || now - st.st_mtime >= kLeftoverAgeSeconds) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                        fstatat(dfd, pszName, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == st.st_ino &&
+                        named.st_dev == st.st_dev && unlinkat(dfd, pszName, 0) == 0;
+  ::close(fd);
+  return bRemoved;
+}
+
+// Removes the temporary files of killed writers from the folder dfd, once per folder
+// and job.
+void RemoveLeftovers(int dfd, const std::string& strFolder) {
   {
     std::lock_guard<std::mutex> lock(g_sweptMutex);
     if (!g_swept.insert(strFolder).second) return;
   }
-  DIR* dir = opendir(strFolder.c_str());
-  if (!dir) return;
+  const int fdList = openat(dfd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fdList < 0) return;
+  DIR* dir = fdopendir(fdList);
+  if (!dir) {
+    ::close(fdList);
+    return;
+  }
   const time_t now = time(nullptr);
   while (dirent* e = readdir(dir)) {
-    if (std::string_view(e->d_name).substr(0, kTempPrefixLen) != kTempPrefix) continue;
-    int fd = openat(dirfd(dir), e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat st;
-    const bool bLinked = e->d_name[kTempPrefixLen] == kLinkedMark;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (bLinked || now - st.st_mtime >= kLeftoverAgeSeconds) &&
-        flock(fd, LOCK_EX | LOCK_NB) == 0)
-      unlinkat(dirfd(dir), e->d_name, 0);
-    ::close(fd);
+    if (std::string_view(e->d_name).substr(0, kTempPrefixLen) == kTempPrefix) RemoveIfLeftover(dfd, e->d_name, now);
   }
   closedir(dir);
-}
-
-void SyncFolder(const std::string& strFolder) {
-  int dfd = ::open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    fsync(dfd);
-    ::close(dfd);
-  }
 }
 
 // Reads the attribute list or one value into buf, growing it as needed; -1 with errno.
@@ -130,22 +159,26 @@ bool CopyAttributes(int fdFrom, const std::string& strFrom, int fdTo) {
   return bAll;
 }
 
-// Gives the unnamed file fd the name strName; fails with EEXIST when it is taken.
-bool LinkUnnamed(int fd, const std::string& strName) {
+// Gives the unnamed file fd the name strName in the folder dfd; fails with EEXIST
+// when it is taken.
+bool LinkUnnamed(int fd, int dfd, const std::string& strName) {
   char proc[64];
   snprintf(proc, sizeof(proc), "/proc/self/fd/%d", fd);
-  if (linkat(AT_FDCWD, proc, AT_FDCWD, strName.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  if (linkat(AT_FDCWD, proc, dfd, strName.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
   if (errno != ENOENT) return false;
   // No /proc: the empty-path form (needs the privilege to link by descriptor).
-  return linkat(fd, "", AT_FDCWD, strName.c_str(), AT_EMPTY_PATH) == 0;
+  return linkat(fd, "", dfd, strName.c_str(), AT_EMPTY_PATH) == 0;
 }
 
 }  // namespace
 
-void StartWriteJob() {
+void StartWriteJob(WriteJobKind kind) {
   std::lock_guard<std::mutex> lock(g_sweptMutex);
   g_swept.clear();
+  g_bListWithUnnamed = kind == WriteJobKind::kFolders;
 }
+
+std::string LinkedTempNameOf(const std::string& strTarget) { return LinkedTempName(NameOf(strTarget)); }
 
 int TakeRefusedAttributeCount() { return g_nAttributesRefused.exchange(0); }
 
@@ -166,8 +199,10 @@ bool CSafeWriter::Fail(int nError) {
 void CSafeWriter::Discard() {
   if (m_fd >= 0) ::close(m_fd);
   m_fd = -1;
-  if (!m_strTempName.empty()) ::unlink(m_strTempName.c_str());
+  if (!m_strTempName.empty()) unlinkat(m_dfd, m_strTempName.c_str(), 0);
   m_strTempName.clear();
+  if (m_dfd >= 0) ::close(m_dfd);
+  m_dfd = -1;
 }
 
 bool CSafeWriter::Begin(const std::string& strPath, unsigned nFlags, unsigned nNewMode) {
@@ -175,12 +210,24 @@ bool CSafeWriter::Begin(const std::string& strPath, unsigned nFlags, unsigned nN
   m_nFlags = nFlags;
   m_nWritten = 0;
   m_nError = 0;
-  m_bDirect = m_bHasOld = m_bAttributesRefused = false;
+  m_bDirect = m_bHasOld = m_bAttributesRefused = m_bFolderFlushable = false;
   m_fdAttributes = -1;
   m_strTarget = strPath;
   if (strPath.empty() || strPath.back() == '/') return Fail(EISDIR);
+  // The name itself is looked at first: only a link needs the file it leads to, and its
+  // resolved path, found (the rest of the path leads to the same folder either way).
   struct stat st;
-  if (stat(strPath.c_str(), &st) == 0) {
+  bool bExists = lstat(strPath.c_str(), &st) == 0;
+  if (bExists && S_ISLNK(st.st_mode)) {
+    bExists = stat(strPath.c_str(), &st) == 0;
+    if (bExists && S_ISREG(st.st_mode)) {
+      if (char* pReal = realpath(strPath.c_str(), nullptr)) {
+        m_strTarget = pReal;
+        free(pReal);
+      }
+    }
+  }
+  if (bExists) {
     if (nFlags & kSafeWriteNewOnly) return Fail(EEXIST);
     if (S_ISDIR(st.st_mode)) return Fail(EISDIR);
     if (!S_ISREG(st.st_mode)) {
@@ -196,30 +243,41 @@ bool CSafeWriter::Begin(const std::string& strPath, unsigned nFlags, unsigned nN
       return true;
     }
     if (access(strPath.c_str(), W_OK) != 0) return Fail(errno);
-    if (char* pReal = realpath(strPath.c_str(), nullptr)) {
-      m_strTarget = pReal;
-      free(pReal);
-    }
     m_bHasOld = true;
     m_nOldMode = st.st_mode & 07777;
     m_nOldUid = st.st_uid;
     m_nOldGid = st.st_gid;
   }
+  // The folder is found once; the temporary file, the rename and the folder's flush
+  // all go through this descriptor. A folder we may write but not list is opened for
+  // its path only, and cannot be flushed.
   const std::string strFolder = FolderOf(m_strTarget);
-  RemoveLeftovers(strFolder);
+  m_strName = NameOf(m_strTarget);
+  m_dfd = ::open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  m_bFolderFlushable = m_dfd >= 0;
+  if (m_dfd < 0 && errno == EACCES) m_dfd = ::open(strFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (m_dfd < 0) return Fail(errno);
   if (g_bUnnamed) {
-    m_fd = ::open(strFolder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, nNewMode);
+    m_fd = openat(m_dfd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, nNewMode);
     if (m_fd >= 0) {
       // Locked too: it has a name for a moment before it replaces the target.
       flock(m_fd, LOCK_EX);
+      // Where the unnamed file works, no writer of ours makes a named temporary file,
+      // so the only leftover there can be a linked one, which a one-file job reclaims
+      // under its target's linked name at the commit. A named leftover needs a file
+      // system without unnamed files, and a folder stays on its file system: one can
+      // be found here only after a kernel change or from a writer told not to use
+      // unnamed files, and a folder job, which lists each folder once, removes those.
+      if (g_bListWithUnnamed) RemoveLeftovers(m_dfd, strFolder);
       return true;
     }
     // Only a file system without unnamed files falls through to a named one.
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return Fail(errno);
   }
+  RemoveLeftovers(m_dfd, strFolder);
   for (int nTry = 0; nTry < 100; ++nTry) {
-    std::string strName = RandomTempName(strFolder, false);
-    m_fd = ::open(strName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, nNewMode);
+    std::string strName = RandomTempName(false);
+    m_fd = openat(m_dfd, strName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, nNewMode);
     if (m_fd >= 0) {
       m_strTempName = strName;
       flock(m_fd, LOCK_EX);  // marks it as ours while we live
@@ -280,6 +338,34 @@ bool CSafeWriter::CopyFrom(int fd, uint64_t nOffset, uint64_t n) {
   return true;
 }
 
+bool CSafeWriter::LinkHidden() {
+  // The target's own linked name; a killed writer's file under it is replaced.
+  const std::string strLinked = LinkedTempName(m_strName);
+  if (LinkUnnamed(m_fd, m_dfd, strLinked)) {
+    m_strTempName = strLinked;
+    return true;
+  }
+  if (errno != EEXIST) return false;
+  if (RemoveIfLeftover(m_dfd, strLinked.c_str(), 0)) {
+    if (LinkUnnamed(m_fd, m_dfd, strLinked)) {
+      m_strTempName = strLinked;
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  // Another writer's, alive.
+  for (int nTry = 0; nTry < 100; ++nTry) {
+    std::string strName = RandomTempName(true);
+    if (LinkUnnamed(m_fd, m_dfd, strName)) {
+      m_strTempName = strName;
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  errno = EEXIST;
+  return false;
+}
+
 bool CSafeWriter::Commit() {
   if (m_fd < 0) return Fail(m_nError ? m_nError : EBADF);
   if (m_bDirect) {
@@ -295,51 +381,53 @@ bool CSafeWriter::Commit() {
   }
   if (m_fdAttributes >= 0 && !CopyAttributes(m_fdAttributes, std::string(), m_fd)) m_bAttributesRefused = true;
   if (m_bHasOld && fchmod(m_fd, m_nOldMode) != 0) return Fail(errno);
-  if ((m_nFlags & kSafeWriteSync) && fsync(m_fd) != 0) return Fail(errno);
+  if ((m_nFlags & kSafeWriteSync) && !FlushToDisk(m_fd, m_strTarget)) return Fail(errno);
   if (!(m_nFlags & kSafeWriteNewOnly)) {
     ReplaceHook hook = g_replaceHook;
     if (hook && !hook(m_strTarget)) return Fail(EIO);
   }
+  const char* pszName = m_strName.c_str();
   bool bOk;
   if (m_nFlags & kSafeWriteNewOnly) {
     if (m_strTempName.empty()) {
-      bOk = LinkUnnamed(m_fd, m_strTarget);
+      bOk = LinkUnnamed(m_fd, m_dfd, m_strName);
     } else {
-      bOk = renameat2(AT_FDCWD, m_strTempName.c_str(), AT_FDCWD, m_strTarget.c_str(), RENAME_NOREPLACE) == 0;
+      bOk = renameat2(m_dfd, m_strTempName.c_str(), m_dfd, pszName, RENAME_NOREPLACE) == 0;
       if (bOk) m_strTempName.clear();
       // A file system without the no-replace rename: a hard link cannot replace either.
-      if (!bOk && (errno == EINVAL || errno == ENOSYS)) bOk = link(m_strTempName.c_str(), m_strTarget.c_str()) == 0;
+      if (!bOk && (errno == EINVAL || errno == ENOSYS)) bOk = linkat(m_dfd, m_strTempName.c_str(), m_dfd, pszName, 0) == 0;
     }
-  } else if (m_strTempName.empty() && !m_bHasOld && LinkUnnamed(m_fd, m_strTarget)) {
+  } else if (m_strTempName.empty() && !m_bHasOld && LinkUnnamed(m_fd, m_dfd, m_strName)) {
     // A name that was free at the start: the unnamed file is linked in under it
     // directly, one folder change instead of two (a folder job makes thousands).
     bOk = true;
   } else {
-    if (m_strTempName.empty()) {
-      // The unnamed file gets a hidden name of its own, then replaces the target
-      // (also one that appeared since the start).
-      for (int nTry = 0; nTry < 100; ++nTry) {
-        std::string strName = RandomTempName(FolderOf(m_strTarget), true);
-        if (LinkUnnamed(m_fd, strName)) {
-          m_strTempName = strName;
-          break;
-        }
-        if (errno != EEXIST) return Fail(errno);
-      }
-      if (m_strTempName.empty()) return Fail(EEXIST);
-    }
-    bOk = ::rename(m_strTempName.c_str(), m_strTarget.c_str()) == 0;
+    // The unnamed file gets a hidden name of its own, then replaces the target (also
+    // one that appeared since the start).
+    if (m_strTempName.empty() && !LinkHidden()) return Fail(errno);
+    bOk = renameat(m_dfd, m_strTempName.c_str(), m_dfd, pszName) == 0;
     if (bOk) m_strTempName.clear();
   }
   if (!bOk) return Fail(errno);
   int r = ::close(m_fd);
   m_fd = -1;
-  Discard();  // the named file of a link commit
+  // The named file of a link commit.
+  if (!m_strTempName.empty()) unlinkat(m_dfd, m_strTempName.c_str(), 0);
+  m_strTempName.clear();
   if (r != 0) {
     m_nError = errno;
+    Discard();
     return false;
   }
-  if (m_nFlags & kSafeWriteSync) SyncFolder(FolderOf(m_strTarget));
+  // The new name is on the disk once the folder is; a folder flush that fails is a
+  // failed write (the file has its new content, which a power cut may take back).
+  if ((m_nFlags & kSafeWriteSync) && m_bFolderFlushable && !FlushFolder(m_dfd, FolderOf(m_strTarget))) {
+    m_nError = errno;
+    Discard();
+    errno = m_nError;
+    return false;
+  }
+  Discard();
   if (m_bAttributesRefused) ++g_nAttributesRefused;
   return true;
 }

@@ -3,9 +3,10 @@
 //
 // The content goes to a temporary file in the target's folder: an unnamed one
 // (O_TMPFILE) where the file system has them, so a killed process leaves nothing,
-// otherwise a hidden ".tagmira-…" file that the writer keeps locked while it lives;
-// unlocked leftovers of a killed writer are removed by the first write of the next job
-// into that folder. Only a complete file gets the target's name: renamed over it, or
+// otherwise a hidden ".tagmira-…" file that the writer keeps locked while it lives.
+// Unlocked leftovers of a killed writer are removed by the first write of the next job
+// into that folder; a job that writes one file lists the folder only where the unnamed
+// file is not available, and otherwise reclaims just its own file's hidden name. Only a complete file gets the target's name: renamed over it, or
 // for a new-only name (backups) linked in without replacing anything. A replaced file's
 // mode, owner, group and extended attributes (the POSIX ACL among them) pass to the
 // new one.
@@ -59,7 +60,10 @@ class CSafeWriter {
  private:
   bool Fail(int nError);
   void Discard();
+  bool LinkHidden();
   int m_fd = -1;
+  int m_dfd = -1;             // the target's folder
+  bool m_bFolderFlushable = false;
   unsigned m_nFlags = 0;
   bool m_bDirect = false;     // writing straight into a non-regular target
   bool m_bHasOld = false;     // an existing regular target is being replaced
@@ -69,6 +73,7 @@ class CSafeWriter {
   uint64_t m_nWritten = 0;
   int m_nError = 0;
   std::string m_strTarget;    // after following links
+  std::string m_strName;      // its name in the folder
   std::string m_strTempName;  // the named temporary file, "" while unnamed
 };
 
@@ -81,8 +86,17 @@ bool ReplaceFileContent(const std::string& strPath, std::string_view data);
 
 // Starts a job that writes files (a report run, a summary, a batch run, a save from
 // the window): its first write into each folder removes the leftovers of killed
-// writers there, once per folder and job, not once per file.
-void StartWriteJob();
+// writers there, once per folder and job, not once per file. A one-file job (the
+// command line's tag write, which a script may run for each photo of a large folder)
+// lists a folder only where the unnamed temporary file is not available, so that its
+// time does not grow with the folder; a leftover under its own file's hidden name it
+// still replaces.
+enum class WriteJobKind { kFolders, kOneFile };
+void StartWriteJob(WriteJobKind kind = WriteJobKind::kFolders);
+
+// The hidden name (in its folder) under which a replace of the file strTarget links
+// its new content for the moment before the rename, while no other writer holds it.
+std::string LinkedTempNameOf(const std::string& strTarget);
 
 // How many files were written without some of the extended attributes they should
 // have kept (their file system refused them) since the last call; resets the count,

@@ -223,3 +223,58 @@ TEST(SafeWriteTarget, LeftoversGoOncePerFolderAndJob) {
   ASSERT_TRUE(SafeWriteFile(dir.File("b.txt"), "b2", 0));
   EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{".tagmira-0123456789ab", "a.txt", "b.txt"}));
 }
+
+// A one-file job (the command line's tag write, which a script may run for every photo
+// of a large folder) does not list a folder where the unnamed temporary file works:
+// its time must not grow with the folder. Where the unnamed file is not available, it
+// lists the folder once, as a folder job does.
+TEST(SafeWriteTarget, OneFileJobListsTheFolderOnlyWithoutUnnamedFiles) {
+  for (bool bUnnamed : {true, false}) {
+    CTempDir dir;
+    const std::string linked = dir.File(".tagmira-l0123456789ab"), named = dir.File(".tagmira-0123456789ab");
+    WriteBytes(linked, "complete photo");
+    WriteBytes(named, "part of a photo");
+    struct timespec old[2] = {{time(nullptr) - 60, 0}, {time(nullptr) - 60, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, named.c_str(), old, 0), 0);
+    WriteBytes(dir.File("photo.jpg"), "old");
+    SetUnnamedTempFiles(bUnnamed);
+    StartWriteJob(WriteJobKind::kOneFile);
+    const bool bOk = SafeWriteFile(dir.File("photo.jpg"), "new");
+    SetUnnamedTempFiles(true);
+    StartWriteJob();
+    ASSERT_TRUE(bOk);
+    EXPECT_EQ(Names(dir.Path()), bUnnamed ? (std::vector<std::string>{".tagmira-0123456789ab", ".tagmira-l0123456789ab", "photo.jpg"})
+                                          : std::vector<std::string>{"photo.jpg"})
+        << bUnnamed;
+  }
+}
+
+// A replace links its new content under its target's own hidden name for the moment
+// before the rename; what a killed writer left there goes at the next write of that
+// file, even in a one-file job. A live writer's file there stays, and the write takes
+// another name.
+TEST(SafeWriteTarget, OwnHiddenNameIsTakenOverFromAKilledWriter) {
+  CTempDir dir;
+  const std::string path = dir.File("photo.jpg");
+  const std::string hidden = dir.File(LinkedTempNameOf(path));
+  ASSERT_EQ(hidden.find(dir.File(".tagmira-l")), 0u);
+  EXPECT_NE(LinkedTempNameOf(dir.File("other.jpg")), LinkedTempNameOf(path));
+  WriteBytes(path, "old");
+  WriteBytes(hidden, "killed writer's new photo");
+  StartWriteJob(WriteJobKind::kOneFile);
+  ASSERT_TRUE(SafeWriteFile(path, "new"));
+  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"photo.jpg"});
+  EXPECT_EQ(ReadBytes(path), "new");
+
+  WriteBytes(hidden, "live writer's");
+  const int fdHeld = open(hidden.c_str(), O_RDONLY);
+  ASSERT_GE(fdHeld, 0);
+  ASSERT_EQ(flock(fdHeld, LOCK_EX), 0);
+  const bool bOk = SafeWriteFile(path, "newer");
+  close(fdHeld);
+  StartWriteJob();
+  ASSERT_TRUE(bOk);
+  EXPECT_EQ(ReadBytes(path), "newer");
+  EXPECT_EQ(ReadBytes(hidden), "live writer's");
+  EXPECT_EQ(Names(dir.Path()).size(), 2u);
+}

@@ -250,6 +250,29 @@ bool KillInPhotoRewrite(const std::string& strTarget, uint64_t nWritten) {
 
 // A -w -b killed in the middle of the rewrite: the backup is complete, the photo is
 // exactly the old one, and no temporary file is left in the folder.
+// A -w does not list the photo's folder (a script tagging each photo of a large folder
+// would list it once per photo): another photo's leftover stays for the next folder
+// job, while the hidden name of its own photo's replace, where a killed -w leaves its
+// complete new file, it takes over.
+TEST(TagWriteJob, LooksOnlyAtItsOwnPhotosHiddenName) {
+  CTempDir dir;
+  const std::string photo = dir.File("p.jpg");
+  WriteBytes(photo, SampleJpeg());
+  WriteBytes(dir.File(".tagmira-l0123456789ab"), "another photo's");
+  WriteBytes(dir.File(LinkedTempNameOf(photo)), "a killed -w's");
+  EXPECT_EQ(RunW({"13B", "Kim", photo}), 0);
+  std::vector<std::string> names;
+  for (auto& e : fs::directory_iterator(dir.Path())) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".tagmira-l0123456789ab", "p.jpg"}));
+  CMyExif exif;
+  ASSERT_EQ(exif.LoadFile(photo), 0);
+  const EXIFINFO* e = FindEntry(exif, 0x013B);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(StoredBytes(exif, *e), std::string("Kim\0", 4));
+  StartWriteJob();
+}
+
 TEST(TagWriteJob, KilledRewriteLeavesOldPhotoAndCompleteBackup) {
   CTempDir dir;
   const std::string path = dir.File("photo.jpg");
