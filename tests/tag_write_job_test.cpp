@@ -266,7 +266,7 @@ TEST(TagWriteJob, LooksOnlyAtItsOwnPhotosHiddenName) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{".tagmira-l0123456789ab", "p.jpg"}));
   CMyExif exif;
-  ASSERT_EQ(exif.LoadFile(photo), 0);
+  ASSERT_EQ(exif.LoadFile(photo), ExifLoad::kLoaded);
   const EXIFINFO* e = FindEntry(exif, 0x013B);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(StoredBytes(exif, *e), std::string("Kim\0", 4));
