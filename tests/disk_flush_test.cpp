@@ -181,12 +181,12 @@ TEST_F(DiskFlush, BatchDateJobFlushesTheFolderOncePerBatch) {
   for (int i = 0; i < kPhotos; ++i) WriteBytes(dir.File("pics/p" + std::to_string(i) + ".jpg"), photo);
   const std::vector<std::string> args = {"tagmira", "-bd", dir.File("pics"), "--shot=2012:12:01 10:00:00",
                                          "--add-missing=1", "--sub=0"};
-  EXPECT_EQ(DispatchCommandLine(args, false), 0);
+  EXPECT_EQ(DispatchCommandLine(args, false).nStatus, 0);
   EXPECT_EQ(g_seen.nFileFlushes, kPhotos);
   EXPECT_GE(g_seen.nFolderFlushes, 1);
   EXPECT_LT(g_seen.nFolderFlushes, kPhotos / 2);
   EXPECT_GT(g_seen.lastFolderFlush[dir.File("pics/")], g_seen.lastRename[dir.File("pics/")]);
   EXPECT_NE(ReadBytes(dir.File("pics/p0.jpg")), photo);
   g_seen.bFailFolders = true;
-  EXPECT_EQ(DispatchCommandLine(args, false), 1);
+  EXPECT_EQ(DispatchCommandLine(args, false).nStatus, 1);
 }
