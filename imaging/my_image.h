@@ -65,7 +65,18 @@ class CMyImage {
   // once the picture is turned by nOrientation (1 to 8; other values count as 1), then
   // turns it. The file and the orientation are kept for LoadFullSize. False, image
   // empty, when the file is no JPEG libjpeg can decode.
-  bool LoadJpeg(const std::string& strPath, unsigned nOrientation, int nBoxW, int nBoxH);
+  // stop, when given, is asked as the decode goes; true ends it (false, image empty).
+  bool LoadJpeg(const std::string& strPath, unsigned nOrientation, int nBoxW, int nBoxH,
+                const std::function<bool()>& stop = {});
+  // Decodes a JPEG stream held in memory (an Exif thumbnail) at full size and turns it
+  // by nOrientation (1 to 8; other values count as 1). False, image empty, when it is
+  // no JPEG libjpeg can decode.
+  bool LoadJpegBytes(const uint8_t* pData, size_t nSize, unsigned nOrientation);
+  // Makes the image (a thumbnail of the photo, already turned by nOrientation) stand
+  // in for the JPEG photo at strPath: it counts as reduced, the views and the preview
+  // decode the photo itself when they need more, and the histogram counts the photo's
+  // own pixels. False, image unchanged, when the photo's size cannot be read.
+  bool StandInForJpeg(const std::string& strPath, unsigned nOrientation);
   // Width and height of the whole picture, upright (the image's own size unless reduced).
   int GetFullWidth() const { return IsReduced() ? m_nFullWidth : m_nWidth; }
   int GetFullHeight() const { return IsReduced() ? m_nFullHeight : m_nHeight; }
@@ -92,6 +103,10 @@ class CMyImage {
   bool Reduce(int nFactor);
 
  private:
+  // Keeps the JPEG photo this image is a reduced picture of (W × H upright), with its
+  // full-size decode and its row-by-row count.
+  void KeepJpegSource(const std::string& strPath, unsigned nOrientation, int nFullW, int nFullH, int nReduction);
+
   int m_nWidth = 0;
   int m_nHeight = 0;
   int m_nBpp = 0;

@@ -1,4 +1,5 @@
 // CMyImage from a JPEG file: reduced for a small box first, full size on demand.
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -18,23 +19,53 @@ bool TakePixels(CMyImage& image, CJpegPixels& px, unsigned nOrientation) {
   return true;
 }
 
+// The orientation values the transforms know; others count as 1.
+unsigned KnownOrientation(unsigned nOrientation) { return nOrientation >= 1 && nOrientation <= 8 ? nOrientation : 1; }
+
 }  // namespace
 
-bool CMyImage::LoadJpeg(const std::string& strPath, unsigned nOrientation, int nBoxW, int nBoxH) {
+bool CMyImage::LoadJpeg(const std::string& strPath, unsigned nOrientation, int nBoxW, int nBoxH,
+                        const std::function<bool()>& stop) {
   Destroy();
-  if (nOrientation < 1 || nOrientation > 8) nOrientation = 1;
+  nOrientation = KnownOrientation(nOrientation);
   int W = 0, H = 0;
   if (!ReadJpegSize(strPath, W, H)) return false;
   if (SwapsSides(nOrientation)) std::swap(W, H);
   const int nDenom = ChooseJpegScale(W, H, nBoxW, nBoxH);
   CJpegPixels px;
-  if (!DecodeJpegFile(strPath, nDenom, px) || !TakePixels(*this, px, nOrientation)) {
+  if (!DecodeJpegFile(strPath, nDenom, px, stop) || !TakePixels(*this, px, nOrientation)) {
     Destroy();
     return false;
   }
-  m_nReduction = nDenom;
-  m_nFullWidth = W;
-  m_nFullHeight = H;
+  KeepJpegSource(strPath, nOrientation, W, H, nDenom);
+  return true;
+}
+
+bool CMyImage::LoadJpegBytes(const uint8_t* pData, size_t nSize, unsigned nOrientation) {
+  Destroy();
+  CJpegPixels px;
+  if (!DecodeJpegBytes(pData, nSize, px) || !TakePixels(*this, px, KnownOrientation(nOrientation))) {
+    Destroy();
+    return false;
+  }
+  return true;
+}
+
+bool CMyImage::StandInForJpeg(const std::string& strPath, unsigned nOrientation) {
+  nOrientation = KnownOrientation(nOrientation);
+  int W = 0, H = 0;
+  if (IsNull() || !ReadJpegSize(strPath, W, H)) return false;
+  if (SwapsSides(nOrientation)) std::swap(W, H);
+  // About how much smaller the thumbnail is; at least 2, so that it counts as reduced.
+  KeepJpegSource(strPath, nOrientation, W, H, std::max(2, W / std::max(1, m_nWidth)));
+  return true;
+}
+
+void CMyImage::KeepJpegSource(const std::string& strPath, unsigned nOrientation, int nFullW, int nFullH,
+                              int nReduction) {
+  m_nReduction = nReduction;
+  m_nFullWidth = nFullW;
+  m_nFullHeight = nFullH;
   m_strSourcePath = strPath;
   m_fnFullDecode = [strPath, nOrientation](CMyImage& full) {
     CJpegPixels whole;
@@ -46,7 +77,6 @@ bool CMyImage::LoadJpeg(const std::string& strPath, unsigned nOrientation, int n
       CountPixels(pRow, static_cast<size_t>(nWidth), nComponents, counts);
     });
   };
-  return true;
 }
 
 bool CMyImage::NeedsFullSize(int nBoxW, int nBoxH) const {

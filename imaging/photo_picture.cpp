@@ -69,3 +69,31 @@ bool LoadPhotoThumbnail(CMyImage& image, const std::string& strPath, PhotoKind k
   image.SetFullSource(image.GetWidth(), image.GetHeight(), 2, strPath, WholeDecoder(strPath, kind, nTurn));
   return true;
 }
+
+bool LoadSharpPicture(CMyImage& image, const std::string& strPath, PhotoKind kind, unsigned nExifOrientation,
+                      int nBoxW, int nBoxH, const std::function<bool()>& stop) {
+  if (IsContainerPictureKind(kind)) return LoadPhotoPicture(image, strPath, kind, nExifOrientation, nBoxW, nBoxH);
+  return image.LoadJpeg(strPath, nExifOrientation, nBoxW, nBoxH, stop);
+}
+
+bool LoadStandInPicture(CMyImage& image, const std::string& strPath, PhotoKind kind, unsigned nExifOrientation,
+                        const std::vector<uint8_t>& exifThumbnail) {
+  if (kind == PhotoKind::kHeif && LoadPhotoThumbnail(image, strPath, kind, nExifOrientation)) return true;
+  if (exifThumbnail.empty() || !image.LoadJpegBytes(exifThumbnail.data(), exifThumbnail.size(), nExifOrientation))
+    return false;
+  if (!IsContainerPictureKind(kind)) {
+    if (image.StandInForJpeg(strPath, nExifOrientation)) return true;
+    image.Destroy();
+    return false;
+  }
+  // As for a HEIF thumbnail item: the whole picture's size is known once it is decoded.
+  image.SetFullSource(image.GetWidth(), image.GetHeight(), 2, strPath,
+                      WholeDecoder(strPath, kind, PictureOrientation(kind, nExifOrientation)));
+  return true;
+}
+
+FirstPicture ChooseFirstPicture(PhotoKind kind, uint64_t nFileBytes, bool bHaveStandIn) {
+  const bool bWorker = IsContainerPictureKind(kind) || (kind == PhotoKind::kJpeg && nFileBytes > kSharpNowMaxBytes);
+  if (!bWorker) return FirstPicture::kSharpNow;
+  return bHaveStandIn ? FirstPicture::kStandInThenSharp : FirstPicture::kSharpLater;
+}

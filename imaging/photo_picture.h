@@ -4,7 +4,10 @@
 // picture library that the graphical module and the tests link, not the core.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/photo_kind.h"
 #include "imaging/my_image.h"
@@ -27,3 +30,32 @@ bool LoadPhotoPicture(CMyImage& image, const std::string& strPath, PhotoKind kin
 // A quick stand-in: the container's thumbnail item (HEIF), turned upright; the whole
 // picture is decoded when a view needs it. False when the file has no thumbnail item.
 bool LoadPhotoThumbnail(CMyImage& image, const std::string& strPath, PhotoKind kind, unsigned nExifOrientation);
+
+// The sharp picture of any photo the window shows off its own thread: a JPEG decoded
+// reduced for the box (CMyImage::LoadJpeg, ended early when stop says so), the other
+// kinds by LoadPhotoPicture. False, image empty, when it cannot be decoded or was
+// stopped.
+bool LoadSharpPicture(CMyImage& image, const std::string& strPath, PhotoKind kind, unsigned nExifOrientation,
+                      int nBoxW, int nBoxH, const std::function<bool()>& stop = {});
+
+// A quick stand-in for the photo at strPath: a HEIF's thumbnail item, otherwise the
+// Exif thumbnail (a JPEG in the 1st IFD, exifThumbnail; empty when there is none)
+// turned by the Exif orientation, as the picture is. The image then stands in for the
+// whole picture: a view that needs more, and the histogram, decode the photo itself.
+// False, image empty, when there is neither.
+bool LoadStandInPicture(CMyImage& image, const std::string& strPath, PhotoKind kind, unsigned nExifOrientation,
+                        const std::vector<uint8_t>& exifThumbnail);
+
+// How the window shows a photo it opens.
+enum class FirstPicture {
+  kSharpNow,          // decoded for the box on the window's thread (cheap: a small JPEG, TIFF)
+  kStandInThenSharp,  // a thumbnail at once, the sharp picture from a worker
+  kSharpLater,        // nothing until the worker's sharp picture
+};
+// JPEG files up to this size are decoded for the box at once: a reduced decode still
+// reads every entropy-coded byte, about 15 ms per MB.
+constexpr uint64_t kSharpNowMaxBytes = 1024 * 1024;
+// The choice for a photo of nFileBytes, with or without a stand-in (a HEIF thumbnail
+// item or an Exif thumbnail). The newer formats always go to the worker; TIFF is
+// decoded by the toolkit at once.
+FirstPicture ChooseFirstPicture(PhotoKind kind, uint64_t nFileBytes, bool bHaveStandIn);

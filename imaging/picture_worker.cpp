@@ -20,13 +20,14 @@ void CPictureWorker::Start(const std::string& strPath, PhotoKind kind, unsigned 
                            Done done) {
   Running();  // forget the finished ones
   const unsigned nMine = ++*m_pGeneration;
-  std::shared_ptr<unsigned> pGeneration = m_pGeneration;
+  std::shared_ptr<std::atomic<unsigned>> pGeneration = m_pGeneration;
   Post post = m_post;
   m_running.push_back(std::async(std::launch::async, [=]() {
     auto sharp = std::make_shared<CMyImage>();
-    if (!LoadPhotoPicture(*sharp, strPath, kind, nExifOrientation, nBoxW, nBoxH)) return;
+    const auto stale = [&pGeneration, nMine]() { return pGeneration->load() != nMine; };
+    if (!LoadSharpPicture(*sharp, strPath, kind, nExifOrientation, nBoxW, nBoxH, stale) || stale()) return;
     post([pGeneration, nMine, sharp, done]() {
-      if (*pGeneration == nMine) done(*sharp);
+      if (pGeneration->load() == nMine) done(*sharp);
     });
   }));
 }

@@ -1,10 +1,12 @@
-// The sharp picture of a photo of the newer formats, decoded on a worker thread while
-// the window shows a stand-in (the container's thumbnail, or nothing), and handed to
-// the window's thread when it is ready. Only the latest request is delivered: a photo
-// opened after it, or Cancel, makes the earlier result go unused. Plain C++: the
-// window gives the function that runs a task on its own thread.
+// The sharp picture of a photo, decoded on a worker thread while the window shows a
+// stand-in (a thumbnail, or nothing), and handed to the window's thread when it is
+// ready. Only the latest request is delivered: a photo opened after it, or Cancel,
+// makes the earlier result go unused, and a JPEG decode still running for it stops at
+// its next row. Plain C++: the window gives the function that runs a task on its own
+// thread.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <future>
 #include <memory>
@@ -27,7 +29,7 @@ class CPictureWorker {
   CPictureWorker(const CPictureWorker&) = delete;
   CPictureWorker& operator=(const CPictureWorker&) = delete;
 
-  // Decodes the picture reduced for a box of w × h (LoadPhotoPicture) and then runs
+  // Decodes the picture reduced for a box of w × h (LoadSharpPicture) and then runs
   // done with it on the window's thread, unless Start or Cancel was called again
   // first. A picture that cannot be decoded is not delivered. Call on the window's thread.
   void Start(const std::string& strPath, PhotoKind kind, unsigned nExifOrientation, int nBoxW, int nBoxH, Done done);
@@ -38,7 +40,8 @@ class CPictureWorker {
 
  private:
   Post m_post;
-  // Read and changed on the window's thread only; the workers hold it for the tasks.
-  std::shared_ptr<unsigned> m_pGeneration = std::make_shared<unsigned>(0);
+  // Changed on the window's thread only; the workers read it to stop early, the
+  // tasks to drop a stale result.
+  std::shared_ptr<std::atomic<unsigned>> m_pGeneration = std::make_shared<std::atomic<unsigned>>(0);
   std::vector<std::future<void>> m_running;
 };

@@ -1,6 +1,10 @@
 // CTagmiraDlg: the main window itself (see the header for where its commands live).
 #include "mainwnd/tagmira_dlg_wx.h"
 
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
 #include <wx/button.h>
 #include <wx/dcbuffer.h>
 #include <wx/menu.h>
@@ -264,31 +268,43 @@ void CTagmiraDlg::OnDocChanged(const CPhotoDocument& doc, unsigned nChanges) {
   }
 }
 
-// The only place the picture is turned: refills after an edit keep it as it is. A JPEG
-// is decoded reduced for the picture box and turned small; a view that needs the whole
-// picture decodes it then. The newer formats are decoded by their libraries on a
-// worker; TIFF goes through the toolkit, full size.
+// The only place the picture is turned: refills after an edit keep it as it is. A small
+// JPEG is decoded reduced for the picture box and turned small, at once; a big one (whose
+// reduced decode still reads every byte) shows its Exif thumbnail scaled up at once and
+// the sharp picture when a worker has decoded it, as the newer formats do with their
+// thumbnails. A view that needs the whole picture decodes it then. TIFF goes through
+// the toolkit, full size.
 void CTagmiraDlg::LoadPicture() {
   m_Image.Destroy();
   m_pictureWorker.Cancel();  // a picture still being decoded belongs to the photo shown so far
   if (m_doc.IsOpen()) {
     const wxSize szBox = m_pPicture->GetClientSize();
     const unsigned nOrientation = static_cast<unsigned>(m_doc.GetOrientation());
+    const std::string& strPath = m_doc.GetPath();
     const PhotoKind kind = m_doc.Exif().GetKind();
-    if (IsContainerPictureKind(kind)) {
-      ShowContainerPicture(m_doc.GetPath(), kind, nOrientation, szBox.x, szBox.y);
-    } else if (!m_Image.LoadJpeg(m_doc.GetPath(), nOrientation, szBox.x, szBox.y)) {
-      LoadMyImageFile(m_Image, m_doc.GetPath());
-      if (nOrientation > 1) m_Image.ApplyOrientation(nOrientation);
+    std::error_code ec;
+    const uint64_t nBytes = std::filesystem::file_size(strPath, ec);
+    std::vector<uint8_t> thumb;
+    m_doc.Exif().GetThumbnail(thumb);
+    // A HEIF may hold a thumbnail item besides (or instead of) the Exif thumbnail.
+    const FirstPicture first = ChooseFirstPicture(kind, ec ? 0 : nBytes, !thumb.empty() || kind == PhotoKind::kHeif);
+    if (first == FirstPicture::kSharpNow) {
+      if (!m_Image.LoadJpeg(strPath, nOrientation, szBox.x, szBox.y)) {
+        LoadMyImageFile(m_Image, strPath);
+        if (nOrientation > 1) m_Image.ApplyOrientation(nOrientation);
+      }
+    } else {
+      // Without a stand-in the box stays black until the worker is done.
+      if (first == FirstPicture::kStandInThenSharp) LoadStandInPicture(m_Image, strPath, kind, nOrientation, thumb);
+      StartSharpPicture(strPath, kind, nOrientation, szBox.x, szBox.y);
     }
   }
   InvalidatePictureCache();
   m_pPicture->Refresh();
 }
 
-void CTagmiraDlg::ShowContainerPicture(const std::string& strPath, PhotoKind kind, unsigned nOrientation, int nBoxW,
-                                       int nBoxH) {
-  LoadPhotoThumbnail(m_Image, strPath, kind, nOrientation);
+void CTagmiraDlg::StartSharpPicture(const std::string& strPath, PhotoKind kind, unsigned nOrientation, int nBoxW,
+                                    int nBoxH) {
   m_pictureWorker.Start(strPath, kind, nOrientation, nBoxW, nBoxH, [this](CMyImage& sharp) {
     // A view may have decoded the whole picture meanwhile: that one stays.
     if (!m_Image.IsNull() && !m_Image.IsReduced()) return;

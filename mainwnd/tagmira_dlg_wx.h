@@ -153,9 +153,8 @@ class CTagmiraDlg : public wxFrame, public CDocObserver, public CTagListHost, pu
   void RestorePlacement();
   void SaveSettings();
   void InvalidatePictureCache();
-  // The picture of a HEIF, PNG, WebP or JPEG XL photo: its thumbnail item at once when
-  // it has one, the sharp picture when the worker has decoded it.
-  void ShowContainerPicture(const std::string& strPath, PhotoKind kind, unsigned nOrientation, int nBoxW, int nBoxH);
+  // Decodes the sharp picture on the worker; it replaces the stand-in when it is done.
+  void StartSharpPicture(const std::string& strPath, PhotoKind kind, unsigned nOrientation, int nBoxW, int nBoxH);
 
   void OnSize(wxSizeEvent& event);
   void OnMove(wxMoveEvent& event);

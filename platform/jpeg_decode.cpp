@@ -30,9 +30,19 @@ void OnJpegError(j_common_ptr cinfo) {
 }
 void OnJpegMessage(j_common_ptr) {}
 
+// The progress monitor with the caller's stop request beside it.
+struct CJpegProgress {
+  jpeg_progress_mgr mgr{};
+  const JpegStop* pStop = nullptr;
+};
+
+// Called by libjpeg as it goes (every scan and row group): a stopped decode ends as a
+// failed one does.
 void OnJpegProgress(j_common_ptr cinfo) {
   auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
-  if (dinfo->input_scan_number > kMaxScans) OnJpegError(cinfo);
+  auto* progress = reinterpret_cast<CJpegProgress*>(cinfo->progress);
+  if (dinfo->input_scan_number > kMaxScans || (progress->pStop && *progress->pStop && (*progress->pStop)()))
+    OnJpegError(cinfo);
 }
 
 struct CFileCloser {
@@ -56,21 +66,21 @@ FILE* OpenRegularFile(const std::string& strPath) {
 struct CJpegReader {
   jpeg_decompress_struct cinfo{};
   CJpegError err{};
-  jpeg_progress_mgr progress{};
+  CJpegProgress progress{};
   // Here, not locals: they must survive the error jump.
   std::vector<uint8_t> aRow;
   std::vector<uint8_t> aCmykRow;
   bool bCreated = false;
 
-  void Start(FILE* f) {
+  void Start(const JpegStop* pStop = nullptr) {
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = OnJpegError;
     err.mgr.output_message = OnJpegMessage;
     jpeg_create_decompress(&cinfo);
     bCreated = true;
-    progress.progress_monitor = OnJpegProgress;
-    cinfo.progress = &progress;
-    jpeg_stdio_src(&cinfo, f);
+    progress.mgr.progress_monitor = OnJpegProgress;
+    progress.pStop = pStop;
+    cinfo.progress = &progress.mgr;
   }
   ~CJpegReader() {
     if (bCreated) jpeg_destroy_decompress(&cinfo);
@@ -107,7 +117,8 @@ bool ReadJpegSize(const std::string& strPath, int& nWidth, int& nHeight) {
   if (!f) return false;
   CJpegReader rd;
   if (setjmp(rd.err.jump)) return false;
-  rd.Start(f.get());
+  rd.Start();
+  jpeg_stdio_src(&rd.cinfo, f.get());
   if (jpeg_read_header(&rd.cinfo, TRUE) != JPEG_HEADER_OK) return false;
   nWidth = static_cast<int>(rd.cinfo.image_width);
   nHeight = static_cast<int>(rd.cinfo.image_height);
@@ -119,14 +130,31 @@ namespace {
 // The decode behind both forms. sized(), when given, learns the output size before the
 // first row and returns the buffer the rows are decoded into, one after another; without
 // it each row goes through a row buffer to visit().
+// The stream comes from the file at strPath, or from the bytes at pData when the path
+// is empty.
 using JpegSized = std::function<uint8_t*(int nWidth, int nHeight, int nComponents)>;
-bool DecodeJpegRowsSized(const std::string& strPath, int nDenom, const JpegSized& sized, const JpegRowVisitor& visit) {
+struct CJpegInput {
+  const std::string& strPath;
+  const uint8_t* pData = nullptr;
+  size_t nSize = 0;
+  const JpegStop* pStop = nullptr;
+};
+bool DecodeJpegRowsSized(const CJpegInput& in, int nDenom, const JpegSized& sized, const JpegRowVisitor& visit) {
   if (nDenom != 1 && nDenom != 2 && nDenom != 4 && nDenom != 8) return false;
-  CFilePtr f(OpenRegularFile(strPath));
-  if (!f) return false;
+  CFilePtr f;
+  if (!in.strPath.empty()) {
+    f.reset(OpenRegularFile(in.strPath));
+    if (!f) return false;
+  } else if (!in.pData || in.nSize == 0) {
+    return false;
+  }
   CJpegReader rd;
   if (setjmp(rd.err.jump)) return false;
-  rd.Start(f.get());
+  rd.Start(in.pStop);
+  if (f)
+    jpeg_stdio_src(&rd.cinfo, f.get());
+  else
+    jpeg_mem_src(&rd.cinfo, in.pData, static_cast<unsigned long>(in.nSize));
   jpeg_decompress_struct& ci = rd.cinfo;
   if (jpeg_read_header(&ci, TRUE) != JPEG_HEADER_OK) return false;
   bool bCmyk = false;
@@ -170,9 +198,7 @@ bool DecodeJpegRowsSized(const std::string& strPath, int nDenom, const JpegSized
   return true;
 }
 
-}  // namespace
-
-bool DecodeJpegFile(const std::string& strPath, int nDenom, CJpegPixels& out) {
+bool DecodeJpegInto(const CJpegInput& in, int nDenom, CJpegPixels& out) {
   out = CJpegPixels();
   const auto sized = [&](int nWidth, int nHeight, int nComponents) {
     out.nWidth = nWidth;
@@ -181,11 +207,27 @@ bool DecodeJpegFile(const std::string& strPath, int nDenom, CJpegPixels& out) {
     out.aBits.resize(static_cast<size_t>(nWidth) * nHeight * nComponents);
     return out.aBits.data();
   };
-  if (DecodeJpegRowsSized(strPath, nDenom, sized, nullptr)) return true;
+  if (DecodeJpegRowsSized(in, nDenom, sized, nullptr)) return true;
   out = CJpegPixels();
   return false;
 }
 
+}  // namespace
+
+bool DecodeJpegFile(const std::string& strPath, int nDenom, CJpegPixels& out, const JpegStop& stop) {
+  if (strPath.empty()) {
+    out = CJpegPixels();
+    return false;
+  }
+  return DecodeJpegInto({strPath, nullptr, 0, &stop}, nDenom, out);
+}
+
+bool DecodeJpegBytes(const uint8_t* pData, size_t nSize, CJpegPixels& out) {
+  static const std::string kNoPath;
+  return DecodeJpegInto({kNoPath, pData, nSize, nullptr}, 1, out);
+}
+
 bool DecodeJpegRows(const std::string& strPath, int nDenom, const JpegRowVisitor& visit) {
-  return DecodeJpegRowsSized(strPath, nDenom, nullptr, visit);
+  if (strPath.empty()) return false;
+  return DecodeJpegRowsSized({strPath}, nDenom, nullptr, visit);
 }

@@ -31,12 +31,18 @@ int ChooseJpegScale(int nImageW, int nImageH, int nBoxW, int nBoxH);
 // a JPEG.
 bool ReadJpegSize(const std::string& strPath, int& nWidth, int& nHeight);
 
+// Asked now and then while a decode runs; true ends it (as a failure).
+using JpegStop = std::function<bool()>;
+
 // Decodes the file reduced by nDenom (1, 2, 4 or 8). Grey pictures stay one byte a
 // pixel; colour ones (YCbCr, RGB, and Adobe CMYK/YCCK converted here) become red,
 // green, blue. A damaged stream decodes as far as it goes (libjpeg fills the rest);
 // false, out empty, when the file is no JPEG, is refused by libjpeg, or is larger
-// than the decoder accepts.
-bool DecodeJpegFile(const std::string& strPath, int nDenom, CJpegPixels& out);
+// than the decoder accepts, or when stop (if given) said so.
+bool DecodeJpegFile(const std::string& strPath, int nDenom, CJpegPixels& out, const JpegStop& stop = {});
+
+// The same at full size from a JPEG stream in memory (an Exif thumbnail).
+bool DecodeJpegBytes(const uint8_t* pData, size_t nSize, CJpegPixels& out);
 
 // The same decode handed over row by row (from the top: nWidth pixels of nComponents
 // bytes, valid during the call), so that a caller who only needs to look at every
