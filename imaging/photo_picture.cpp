@@ -1,8 +1,11 @@
 #include "imaging/photo_picture.h"
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
+#include "engine/exif.h"
 #include "platform/jpeg_decode.h"
 #include "platform/photo_decode.h"
 
@@ -96,4 +99,21 @@ FirstPicture ChooseFirstPicture(PhotoKind kind, uint64_t nFileBytes, bool bHaveS
   const bool bWorker = IsContainerPictureKind(kind) || (kind == PhotoKind::kJpeg && nFileBytes > kSharpNowMaxBytes);
   if (!bWorker) return FirstPicture::kSharpNow;
   return bHaveStandIn ? FirstPicture::kStandInThenSharp : FirstPicture::kSharpLater;
+}
+
+FirstPicture LoadFirstPicture(CMyImage& image, const CMyExif& exif, const std::string& strPath,
+                              unsigned nExifOrientation, int nBoxW, int nBoxH) {
+  image.Destroy();
+  const PhotoKind kind = exif.GetKind();
+  std::error_code ec;
+  const uint64_t nBytes = std::filesystem::file_size(strPath, ec);
+  std::vector<uint8_t> thumb;
+  exif.GetThumbnail(thumb);
+  // A HEIF may hold a thumbnail item besides (or instead of) the Exif thumbnail.
+  const FirstPicture first = ChooseFirstPicture(kind, ec ? 0 : nBytes, !thumb.empty() || kind == PhotoKind::kHeif);
+  if (first == FirstPicture::kSharpNow)
+    image.LoadJpeg(strPath, nExifOrientation, nBoxW, nBoxH);
+  else if (first == FirstPicture::kStandInThenSharp)
+    LoadStandInPicture(image, strPath, kind, nExifOrientation, thumb);
+  return first;
 }

@@ -59,3 +59,12 @@ constexpr uint64_t kSharpNowMaxBytes = 1024 * 1024;
 // item or an Exif thumbnail). The newer formats always go to the worker; TIFF is
 // decoded by the toolkit at once.
 FirstPicture ChooseFirstPicture(PhotoKind kind, uint64_t nFileBytes, bool bHaveStandIn);
+
+class CMyExif;
+// What the window shows the moment it opens the photo at strPath (whose Exif data is
+// exif), into a box of w × h: the sharp picture of a small JPEG, or a big photo's
+// stand-in (none when it has no thumbnail); returns the choice, which tells whether
+// the worker is still to decode the sharp picture. A kSharpNow picture that libjpeg
+// could not decode leaves the image empty.
+FirstPicture LoadFirstPicture(CMyImage& image, const CMyExif& exif, const std::string& strPath,
+                              unsigned nExifOrientation, int nBoxW, int nBoxH);

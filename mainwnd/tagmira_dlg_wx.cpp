@@ -1,10 +1,6 @@
 // CTagmiraDlg: the main window itself (see the header for where its commands live).
 #include "mainwnd/tagmira_dlg_wx.h"
 
-#include <filesystem>
-#include <system_error>
-#include <vector>
-
 #include <wx/button.h>
 #include <wx/dcbuffer.h>
 #include <wx/menu.h>
@@ -281,22 +277,13 @@ void CTagmiraDlg::LoadPicture() {
     const wxSize szBox = m_pPicture->GetClientSize();
     const unsigned nOrientation = static_cast<unsigned>(m_doc.GetOrientation());
     const std::string& strPath = m_doc.GetPath();
-    const PhotoKind kind = m_doc.Exif().GetKind();
-    std::error_code ec;
-    const uint64_t nBytes = std::filesystem::file_size(strPath, ec);
-    std::vector<uint8_t> thumb;
-    m_doc.Exif().GetThumbnail(thumb);
-    // A HEIF may hold a thumbnail item besides (or instead of) the Exif thumbnail.
-    const FirstPicture first = ChooseFirstPicture(kind, ec ? 0 : nBytes, !thumb.empty() || kind == PhotoKind::kHeif);
-    if (first == FirstPicture::kSharpNow) {
-      if (!m_Image.LoadJpeg(strPath, nOrientation, szBox.x, szBox.y)) {
-        LoadMyImageFile(m_Image, strPath);
-        if (nOrientation > 1) m_Image.ApplyOrientation(nOrientation);
-      }
-    } else {
-      // Without a stand-in the box stays black until the worker is done.
-      if (first == FirstPicture::kStandInThenSharp) LoadStandInPicture(m_Image, strPath, kind, nOrientation, thumb);
-      StartSharpPicture(strPath, kind, nOrientation, szBox.x, szBox.y);
+    const FirstPicture first = LoadFirstPicture(m_Image, m_doc.Exif(), strPath, nOrientation, szBox.x, szBox.y);
+    if (first != FirstPicture::kSharpNow) {
+      // The stand-in (or a black box) until the worker is done.
+      StartSharpPicture(strPath, m_doc.Exif().GetKind(), nOrientation, szBox.x, szBox.y);
+    } else if (m_Image.IsNull()) {
+      LoadMyImageFile(m_Image, strPath);
+      if (nOrientation > 1) m_Image.ApplyOrientation(nOrientation);
     }
   }
   InvalidatePictureCache();
