@@ -182,6 +182,8 @@ bool DecodeJpegRowsSized(const CJpegInput& in, int nDenom, const JpegSized& size
 
   jpeg_start_decompress(&ci);
   if (static_cast<int>(ci.output_components) != (bCmyk ? 4 : nComponents)) return false;
+  // A decode stopped by now need not take its (maybe large) output buffer.
+  if (in.pStop && *in.pStop && (*in.pStop)()) return false;
   const int nWidth = static_cast<int>(ci.output_width);
   const size_t nPitch = static_cast<size_t>(nWidth) * nComponents;
   uint8_t* pOut = sized ? sized(nWidth, static_cast<int>(ci.output_height), nComponents) : nullptr;

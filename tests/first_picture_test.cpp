@@ -139,6 +139,12 @@ TEST_F(FirstPictureTest, StoppedJpegDecodeGivesNothing) {
 TEST_F(FirstPictureTest, WorkerDropsAndStopsTheStaleDecode) {
   const std::string big = m_dir.File("big.jpg");
   QuadrantJpeg(big, 4000, 3000);
+  // The full-size decode of 12 megapixels alone, for the time it takes.
+  CMyImage whole;
+  const auto t1 = std::chrono::steady_clock::now();
+  ASSERT_TRUE(whole.LoadJpeg(big, 1, 0, 0));
+  const auto msWhole = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t1);
+  whole.Destroy();
   std::mutex m;
   std::deque<std::function<void()>> posted;
   std::vector<int> delivered;
@@ -154,10 +160,7 @@ TEST_F(FirstPictureTest, WorkerDropsAndStopsTheStaleDecode) {
   for (auto& t : posted) t();
   EXPECT_EQ(delivered, std::vector<int>{120}) << "only the photo opened last, reduced for the box and turned";
   EXPECT_EQ(posted.size(), 1u) << "the stale decode posted nothing";
-  // The full-size decode of 12 megapixels takes well over this; a stopped one ends at once.
-  CMyImage whole;
-  const auto t1 = std::chrono::steady_clock::now();
-  ASSERT_TRUE(whole.LoadJpeg(big, 1, 0, 0));
-  const auto msWhole = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t1);
-  EXPECT_LT(ms.count(), msWhole.count() / 2) << "the stale decode ran to its end";
+  // Both decodes together took a fraction of the big one alone: it stopped (run to
+  // its end it takes about as long as alone).
+  EXPECT_LT(ms.count(), msWhole.count() / 3) << "the stale decode ran to its end";
 }
