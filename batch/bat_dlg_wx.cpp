@@ -182,7 +182,7 @@ void CBatDlg::CreateControls() {
   // A dropped item goes into the folder edit only when it is exactly one existing folder.
   m_pFolder->SetDropTarget(new CPathDrop(
       [this](const std::vector<std::string>& paths) { m_pFolder->SetValue(Wx(paths[0])); },
-      [](const std::vector<std::string>& paths) { return paths.size() == 1 && ClassifyPath(paths[0]) == PathKind::kFolder; }));
+      CPathDrop::OneFolder));
   m_pBrowse = new wxButton(pFolderBox->GetStaticBox(), kIdBatBrowse, Wx("..."), wxDefaultPosition,
                            wxSize(ConvertDialogToPixels(wxSize(20, 0)).x, -1));
   m_pBrowse->SetDefault();

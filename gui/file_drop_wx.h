@@ -12,6 +12,7 @@
 #include <wx/dnd.h>
 
 #include "gui/wx_text_wx.h"
+#include "platform/paths.h"
 
 class CPathDrop : public wxFileDropTarget {
  public:
@@ -29,6 +30,10 @@ class CPathDrop : public wxFileDropTarget {
 
   // The accept test of a target that takes exactly one item.
   static bool OneItem(const std::vector<std::string>& paths) { return paths.size() == 1; }
+  // The accept test of a target that takes exactly one existing folder.
+  static bool OneFolder(const std::vector<std::string>& paths) {
+    return paths.size() == 1 && ClassifyPath(paths[0]) == PathKind::kFolder;
+  }
 
  private:
   Handler m_handler;

@@ -127,7 +127,7 @@ void CSummaryDlg::AddFolder(const std::string& strFolder) {
 }
 
 void CSummaryDlg::OnDropFolder(const std::vector<std::string>& paths) {
-  if (paths.size() != 1 || ClassifyPath(paths[0]) != PathKind::kFolder) return;
+  if (!CPathDrop::OneFolder(paths)) return;
   AddFolder(paths[0]);
 }
 
