@@ -4,8 +4,7 @@
 
 #include "document/photo_document.h"
 #include "platform/utf8.h"
-#include "platform/file_io.h"
-#include "platform/str_format.h"
+#include "engine/file_attr.h"
 
 const char* const kLineBreakMark = "\u21B5";
 
@@ -13,24 +12,16 @@ size_t ShownRowCount(const CPhotoDocument& doc) { return std::min(doc.Rows().siz
 
 namespace {
 
-// The five attribute texts of the document's file: size, creation, last write, last
-// access, byte order.
-void FileAttrTexts(const CPhotoDocument& doc, std::string attr[5]) {
-  const CFileStatus& status = doc.GetFileStatus();
-  attr[0] = FormatFileSize(status.m_size);
-  attr[1] = FormatFileTime(status.m_ctime);
-  attr[2] = FormatFileTime(status.m_mtime);
-  attr[3] = FormatFileTime(status.m_atime);
-  attr[4] = doc.Exif().IsBigEndian() ? "ビッグエンディアン" : "リトルエンディアン";
+FileAttrTexts ShownAttrTexts(const CPhotoDocument& doc) {
+  return MakeFileAttrTexts(doc.GetFileStatus(), doc.Exif().IsBigEndian());
 }
 
 }  // namespace
 
 bool FillShownTable(CReportTable& table, const CPhotoDocument& doc) {
   table.ClearRows();
-  table.m_strInfo.clear();
+  table.m_info = CReportInfo();
   table.m_strImagePath.clear();
-  for (std::string& s : table.m_strFileAttr) s.clear();
   if (!doc.IsOpen()) return true;
   const size_t n = ShownRowCount(doc);
   for (size_t i = 0; i < n; ++i) {
@@ -39,16 +30,15 @@ bool FillShownTable(CReportTable& table, const CPhotoDocument& doc) {
     table.m_aRowKind.push_back(row.IsHeading() ? kRowHeading : static_cast<unsigned>(row.nIfd));
   }
   table.m_strImagePath = doc.GetPath();
-  FileAttrTexts(doc, table.m_strFileAttr);
-  table.m_strInfo = MakeInfoBlock(table.m_strImagePath, table.m_strFileAttr);
+  table.m_info.bShown = true;
+  table.m_info.strPath = doc.GetPath();
+  table.m_info.attr = ShownAttrTexts(doc);
   return n == doc.Rows().size();
 }
 
 std::string ShownInfoBlock(const CPhotoDocument& doc) {
   if (!doc.IsOpen()) return std::string();
-  std::string attr[5];
-  FileAttrTexts(doc, attr);
-  return MakeInfoBlock(doc.GetPath(), attr);
+  return MakeInfoBlock(doc.GetPath(), ShownAttrTexts(doc));
 }
 
 std::string CutToBuffer(const std::string& strText, size_t nBuffer) {

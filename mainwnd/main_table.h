@@ -16,8 +16,8 @@ constexpr size_t kListTextBuffer = 260;
 size_t ShownRowCount(const CPhotoDocument& doc);
 
 // The report table of the shown photo, as a report of its file would have it: the
-// first kMaxReportRows rows (entry rows carry their IFD index), the path, the file's
-// attribute texts and the information block (MakeInfoBlock, no line end after it).
+// first kMaxReportRows rows (entry rows carry their IFD index), the path and the
+// information block's fields (no line end after its text).
 // False when the document has more rows than the table holds.
 bool FillShownTable(CReportTable& table, const CPhotoDocument& doc);
 

@@ -2,33 +2,6 @@
 
 #include "reports/report_table.h"
 
-namespace {
-
-bool IsCsvSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// The information block as lines "label : ,"value": the tab between label and value
-// becomes a comma and an opening quote, every line end gets its closing quote.
-void AppendInfoLines(std::string& out, const std::string& strInfo) {
-  size_t b = 0, e = strInfo.size();
-  while (b < e && IsCsvSpace(strInfo[b])) ++b;
-  while (e > b && IsCsvSpace(strInfo[e - 1])) --e;
-  for (size_t i = b; i < e; ++i) {
-    char c = strInfo[i];
-    if (c == '\t') {
-      out += ",\"";
-    } else if (c == '\r' && i + 1 < e && strInfo[i + 1] == '\n') {
-      out += "\"\r\n";
-      ++i;
-    } else if (c == '"') {
-      out += "\"\"";
-    } else {
-      out.push_back(c);
-    }
-  }
-}
-
-}  // namespace
-
 void AppendCsvQuoted(std::string& out, std::string_view text) {
   size_t start = 0;
   for (size_t q = text.find('"'); q != std::string_view::npos; q = text.find('"', q + 1)) {
@@ -44,8 +17,17 @@ std::string MakeCsvReport(const CReportTable& t) {
   std::string s;
   s.reserve(512 + n * 72);
   s += "画像情報,,\r\n";
-  AppendInfoLines(s, t.m_strInfo);
-  s += "\"\r\n,,\r\nTAG ID,タグ名称,データ\r\n";
+  // A line per field: the label, a comma, the value quoted.
+  if (t.m_info.bShown) {
+    for (const CInfoLine& line : InfoLines(t.m_info)) {
+      s += line.label;
+      s += ",\"";
+      AppendCsvQuoted(s, line.value);
+      s += line.unit;
+      s += "\"\r\n";
+    }
+  }
+  s += ",,\r\nTAG ID,タグ名称,データ\r\n";
   for (size_t i = 0; i < n; ++i) {
     if (i > 0 && t.m_aRowKind[i] == kRowHeading) s += ",,\r\n";
     for (int c = 0; c < 3; ++c) {

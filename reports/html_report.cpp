@@ -5,7 +5,6 @@
 
 #include "platform/codepage.h"
 #include "reports/report_table.h"
-#include "platform/str_trim.h"
 
 namespace {
 
@@ -119,25 +118,17 @@ std::string CharsetKey(const std::string& strName) {
   return key;
 }
 
-// The information block as table lines: trimmed, each "\r\n" closing a line and
-// each tab splitting label and value into two cells.
-void AppendInfoCells(std::string& out, const std::string& strInfo) {
-  const std::string_view info = Trim(strInfo, Blanks::kHtml);
-  size_t i = 0;
-  while (i < info.size()) {
-    if (info.compare(i, 2, "\r\n") == 0) {
-      out += "</TD>\r\n</TR>\r\n<TR>\r\n    <TD>";
-      i += 2;
-    } else if (info[i] == '\t') {
-      out += "</TD>\r\n    <TD>";
-      ++i;
-    } else {
-      size_t j = i;
-      while (j < info.size() && info[j] != '\t' && info[j] != '\r') ++j;
-      if (j == i) ++j;  // a lone "\r" is text
-      AppendHtmlEscaped(out, info.substr(i, j - i));
-      i = j;
-    }
+// The information block as table lines: label and value in a cell each.
+void AppendInfoCells(std::string& out, const CReportInfo& info) {
+  if (!info.bShown) return;
+  bool bFirst = true;
+  for (const CInfoLine& line : InfoLines(info)) {
+    if (!bFirst) out += "</TD>\r\n</TR>\r\n<TR>\r\n    <TD>";
+    bFirst = false;
+    AppendHtmlEscaped(out, line.label);
+    out += "</TD>\r\n    <TD>";
+    AppendHtmlEscaped(out, line.value);
+    out += line.unit;
   }
 }
 
@@ -168,8 +159,29 @@ std::string HtmlEscape(std::string_view text) {
   return out;
 }
 
+namespace {
+
+std::string FileAddress(std::string_view strAbsolute) {
+  std::string s = "file://";
+  s.reserve(s.size() + strAbsolute.size());
+  for (char c : strAbsolute) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) {
+      static const char kHex[] = "0123456789ABCDEF";
+      s += '%';
+      s += kHex[u >> 4];
+      s += kHex[u & 0x0F];
+    } else {
+      s += c;
+    }
+  }
+  return s;
+}
+
+}  // namespace
+
 std::string ImageAddress(const std::string& strImagePath) {
-  if (!strImagePath.empty() && strImagePath[0] == '/') return "file://" + strImagePath;
+  if (!strImagePath.empty() && strImagePath[0] == '/') return FileAddress(strImagePath);
   std::string strCwd;
   if (char* p = getcwd(nullptr, 0)) {
     strCwd = p;
@@ -178,7 +190,7 @@ std::string ImageAddress(const std::string& strImagePath) {
   if (strCwd.empty() || strCwd.back() != '/') strCwd += '/';
   std::string strRel = strImagePath;
   while (strRel.compare(0, 2, "./") == 0) strRel.erase(0, 2);
-  return "file://" + strCwd + strRel;
+  return FileAddress(strCwd + strRel);
 }
 
 std::string HtmlCharsetName(const std::string& strCodePage) {
@@ -209,7 +221,7 @@ std::string MakeBuiltinHtmlReport(const CReportTable& t) {
   s += "\"><IMG SRC=\"";
   s += strAddress;
   s += kInfoTableStart;
-  AppendInfoCells(s, t.m_strInfo);
+  AppendInfoCells(s, t.m_info);
   s += kMainTableStart;
   for (size_t i = 0; i < n; ++i) {
     s += "<TR>\r\n";

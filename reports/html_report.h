@@ -12,7 +12,8 @@ void AppendHtmlEscaped(std::string& out, std::string_view text);
 std::string HtmlEscape(std::string_view text);
 
 // The image address of a report: "file://" followed by the absolute path (a relative
-// path is taken from the current folder). No other encoding is applied.
+// path is taken from the current folder). Control characters (a tab, a line break),
+// which a browser drops from an address, are written as %XX; nothing else is encoded.
 std::string ImageAddress(const std::string& strImagePath);
 
 // The charset name a page written in the code page declares: "Shift_JIS" for CP932,

@@ -91,7 +91,7 @@ std::string BuildOdmImage(const CReportTable& t) {
     r.push_back('\x0A');
     if (i == 0) {
       r += "画像情報";
-      AppendField(r, t.m_strInfo, true);
+      AppendField(r, t.InfoBlock(), true);
       r.push_back('\x08');
       AppendField(r, t.m_strImagePath, false);
       r.push_back('\x08');

@@ -6,7 +6,6 @@
 #include "platform/codepage.h"
 #include "platform/file_io.h"
 #include "platform/safe_write.h"
-#include "platform/str_format.h"
 
 void CReportTable::ClearRows() {
   for (auto& col : m_aColText) col.clear();
@@ -25,15 +24,42 @@ void CReportTable::FillRows(CMyExif& exif, int nEntryKind) {
   });
 }
 
-std::string MakeInfoBlock(const std::string& strPath, const std::string attr[5]) {
+namespace {
+
+std::array<CInfoLine, kInfoLineCount> MakeInfoLines(const std::string& strPath, const FileAttrTexts& attr) {
+  return {{
+      {"ファイル名 : ", strPath, ""},
+      {"ファイルサイズ : ", attr[kAttrSize], " バイト"},
+      {"作成日時 : ", attr[kAttrCreated], ""},
+      {"更新日時 : ", attr[kAttrModified], ""},
+      {"アクセス日時 : ", attr[kAttrAccessed], ""},
+      {"バイトオーダー : ", attr[kAttrByteOrder], ""},
+  }};
+}
+
+}  // namespace
+
+std::array<CInfoLine, kInfoLineCount> InfoLines(const CReportInfo& info) {
+  return MakeInfoLines(info.strPath, info.attr);
+}
+
+std::string MakeInfoBlock(const std::string& strPath, const FileAttrTexts& attr) {
   std::string s;
   s.reserve(256);
-  s += "\r\nファイル名 : \t" + strPath;
-  s += "\r\nファイルサイズ : \t" + attr[0] + " バイト";
-  s += "\r\n作成日時 : \t" + attr[1];
-  s += "\r\n更新日時 : \t" + attr[2];
-  s += "\r\nアクセス日時 : \t" + attr[3];
-  s += "\r\nバイトオーダー : \t" + attr[4];
+  for (const CInfoLine& line : MakeInfoLines(strPath, attr)) {
+    s += "\r\n";
+    s += line.label;
+    s += '\t';
+    s += line.value;
+    s += line.unit;
+  }
+  return s;
+}
+
+std::string CReportTable::InfoBlock() const {
+  if (!m_info.bShown) return std::string();
+  std::string s = MakeInfoBlock(m_info.strPath, m_info.attr);
+  if (m_info.bLineEnd) s += "\r\n";
   return s;
 }
 
@@ -42,18 +68,14 @@ ImageLoadResult LoadImageTable(const std::string& strPath, int nOpenMode, CMyExi
   if (!file.Open(strPath, nOpenMode)) return kImageCannotOpen;
   const CFileStatus status = file.GetStatus();
   table.ClearRows();
-  table.m_strInfo.clear();
-  for (std::string& s : table.m_strFileAttr) s.clear();
+  table.m_info = CReportInfo();
   const ExifLoad r = exif.LoadFile(&file);
   file.Close();
   if (r != ExifLoad::kLoaded) return r == ExifLoad::kNotPhoto ? kImageNotJpegOrTiff : kImageNoExif;
   table.m_strImagePath = strPath;
-  table.m_strFileAttr[0] = FormatFileSize(status.m_size);
-  table.m_strFileAttr[1] = FormatFileTime(status.m_ctime);
-  table.m_strFileAttr[2] = FormatFileTime(status.m_mtime);
-  table.m_strFileAttr[3] = FormatFileTime(status.m_atime);
-  table.m_strFileAttr[4] = exif.IsBigEndian() ? "ビッグエンディアン" : "リトルエンディアン";
-  table.m_strInfo = MakeInfoBlock(table.m_strImagePath, table.m_strFileAttr);
+  table.m_info.bShown = true;
+  table.m_info.strPath = strPath;
+  table.m_info.attr = MakeFileAttrTexts(status, exif.IsBigEndian());
   return kImageLoaded;
 }
 
@@ -63,7 +85,7 @@ ImageLoadResult CReportTable::LoadTarget(const std::string& strPath) {
   // is reported like any other.
   const ImageLoadResult r = LoadImageTable(strPath, CMyFile::modeRead, exif, *this);
   if (r == kImageLoaded) {
-    m_strInfo += "\r\n";
+    m_info.bLineEnd = true;
     FillRows(exif, 0);
   }
   return r;
@@ -90,7 +112,7 @@ std::string CReportTable::MakeTextReport() const {
   size_t n = GetRowCount();
   s.reserve(256 + n * 64);
   s += "画像情報\r\n";
-  s += m_strInfo;
+  s += InfoBlock();
   s += "\r\n";
   s += "TAG ID : タグ名称 : データ\r\n\r\n";
   for (size_t i = 0; i < n; ++i) {

@@ -2,9 +2,13 @@
 // report is made, and the text report.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "engine/file_attr.h"
 
 class CMyExif;
 
@@ -19,14 +23,37 @@ enum ImageLoadResult {
   kImageCannotOpen = 3,     // the file could not be opened: table and model untouched
 };
 
+// The information block of a report as fields. Each writer makes its own text of them,
+// so nothing a file name holds (a tab, a line break, a quote) can split a field or a row.
+struct CReportInfo {
+  bool bShown = false;    // a loaded photo has a block; an empty table has none
+  std::string strPath;    // the file name line
+  FileAttrTexts attr;     // size, creation, last write, last access, byte order
+  bool bLineEnd = false;  // its text ends "\r\n" (a table loaded for a report)
+};
+
+// One line of the block: the label ("ファイル名 : "), the value and its unit (" バイト"
+// after the size, else ""). The views point into the CReportInfo.
+struct CInfoLine {
+  std::string_view label;
+  std::string_view value;
+  std::string_view unit;
+};
+constexpr size_t kInfoLineCount = 6;
+// The lines of a shown block: file name, size, the three times, byte order.
+std::array<CInfoLine, kInfoLineCount> InfoLines(const CReportInfo& info);
+
 class CReportTable {
  public:
   // The rows: column 0 "TAG ID", column 1 "タグ名称", column 2 "データ".
   std::vector<std::string> m_aColText[3];
   std::vector<unsigned> m_aRowKind;
-  std::string m_strInfo;
-  std::string m_strFileAttr[5];  // size, creation, last write, last access, byte order
+  CReportInfo m_info;
   std::string m_strImagePath;
+
+  // The information block as text, as the text report and the ODM record show it:
+  // MakeInfoBlock, "\r\n" after it with m_info.bLineEnd; "" when there is no block.
+  std::string InfoBlock() const;
 
   size_t GetRowCount() const { return m_aRowKind.size(); }
   void ClearRows();
@@ -48,14 +75,13 @@ class CReportTable {
 // to the code page, no byte-order mark. False when the file cannot be written.
 bool WriteReportFile(const std::string& strPath, const std::string& strReport);
 
-// The information block of a loaded image: six lines, each starting "\r\n", of file
-// name, size, the three file times and the byte order ("\r\nファイル名 : \t" ...).
-std::string MakeInfoBlock(const std::string& strPath, const std::string attr[5]);
+// The information block of a loaded image as text: the six lines of InfoLines, each
+// starting "\r\n", a tab between label and value ("\r\nファイル名 : \t" ...).
+std::string MakeInfoBlock(const std::string& strPath, const FileAttrTexts& attr);
 
 
 // The one loader of an image file for a table: opens strPath (CMyFile mode nOpenMode),
-// clears the table's rows, information block and attribute texts, loads the file into
-// exif and, when that succeeds, sets the attribute texts, the image path and the
-// information block (MakeInfoBlock, without a line end after it). The rows are left
-// to the caller.
+// clears the table's rows and information block, loads the file into exif and, when
+// that succeeds, sets the image path and the information block's fields (without a
+// line end after its text). The rows are left to the caller.
 ImageLoadResult LoadImageTable(const std::string& strPath, int nOpenMode, CMyExif& exif, CReportTable& table);

@@ -72,11 +72,11 @@ static std::string FillWithin(const CReportTable& t, std::string_view strTemplat
       {"$Name", &strName},
       {"$ImgName", &strPath},
       {"$ImgPath", &strAddress},
-      {"$FileSize", &t.m_strFileAttr[0]},
-      {"$Create", &t.m_strFileAttr[1]},
-      {"$Make", &t.m_strFileAttr[2]},
-      {"$Access", &t.m_strFileAttr[3]},
-      {"$ByteOrd", &t.m_strFileAttr[4]},
+      {"$FileSize", &t.m_info.attr[kAttrSize]},
+      {"$Create", &t.m_info.attr[kAttrCreated]},
+      {"$Make", &t.m_info.attr[kAttrModified]},
+      {"$Access", &t.m_info.attr[kAttrAccessed]},
+      {"$ByteOrd", &t.m_info.attr[kAttrByteOrder]},
   }};
 
   std::string out;

@@ -81,8 +81,8 @@ TEST(Chromium, BuiltInPageShowsBothTables) {
   EXPECT_NE(info.find("<th colspan=\"2\" abbr=\"if\">画像情報</th>"), std::string::npos);
   EXPECT_NE(info.find("<td>ファイル名 : </td>"), std::string::npos);
   EXPECT_NE(info.find("<td>" + photo + "</td>"), std::string::npos);
-  EXPECT_NE(info.find("<td>" + out.m_table.m_strFileAttr[0] + " バイト</td>"), std::string::npos);
-  EXPECT_NE(info.find("<td>" + out.m_table.m_strFileAttr[4] + "</td>"), std::string::npos);
+  EXPECT_NE(info.find("<td>" + out.m_table.m_info.attr[kAttrSize] + " バイト</td>"), std::string::npos);
+  EXPECT_NE(info.find("<td>" + out.m_table.m_info.attr[kAttrByteOrder] + "</td>"), std::string::npos);
 
   std::string main = TableOf(dom, "<table class=\"main\"");
   ASSERT_FALSE(main.empty());

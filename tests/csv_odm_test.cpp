@@ -49,7 +49,7 @@ TEST(Csv, MainWindowBlockAndCommas) {
   CReportTable a, b;
   FillSmallTable(a);
   FillSmallTable(b);
-  b.m_strInfo = MakeInfoBlock(b.m_strImagePath, b.m_strFileAttr);
+  b.m_info.bLineEnd = false;
   EXPECT_EQ(MakeCsvReport(a), MakeCsvReport(b));
   a.m_aColText[2][1] = "a,b\r\nc";
   EXPECT_NE(MakeCsvReport(a).find("\"0x010F\",\"画像入力機器のメーカー名\",\"a,b\r\nc\"\r\n"), std::string::npos);
@@ -105,7 +105,7 @@ TEST(Odm, FixedBlocksAndRecords) {
 
   std::string records = ToCodePage(
       "\x07" "0th IFD\x07" "2項目\x07\x07\n"
-      "画像情報" + t.m_strInfo + "\x08/pics/a&b.jpg\x08"
+      "画像情報" + t.InfoBlock() + "\x08/pics/a&b.jpg\x08"
       "\x07" "0x010F\x07画像入力機器のメーカー名\x07Maker\x07\n\x08\x08"
       "\x07" "0x010E\x07画像タイトル\x07<b>\"Tom & Jerry\"</b>\x07\n\x08\x08"
       "\x07GPS IFD\x07" "1項目\x07\x07\n\x08\x08"

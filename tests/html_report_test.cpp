@@ -87,7 +87,7 @@ TEST(HtmlReport, MainWindowBlockGivesTheSamePage) {
   // The main window's information block has no final line break; the page trims it.
   CReportTable t;
   FillSmallTable(t);
-  t.m_strInfo = MakeInfoBlock(t.m_strImagePath, t.m_strFileAttr);
+  t.m_info.bLineEnd = false;
   EXPECT_EQ(MakeBuiltinHtmlReport(t), kExpectedPage);
 }
 

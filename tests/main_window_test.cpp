@@ -50,10 +50,11 @@ TEST(MainTable, RowsOfEachIfd) {
   CReportTable want;
   ASSERT_TRUE(want.LoadTargetFile(true, dir.File("t.jpg")));
   for (int c = 0; c < 3; ++c) EXPECT_EQ(t.m_aColText[c], want.m_aColText[c]);
-  EXPECT_EQ(t.m_strInfo + "\r\n", want.m_strInfo);
-  EXPECT_EQ(ShownInfoBlock(doc), t.m_strInfo);
+  EXPECT_EQ(t.InfoBlock() + "\r\n", want.InfoBlock());
+  EXPECT_EQ(ShownInfoBlock(doc), t.InfoBlock());
   EXPECT_EQ(t.m_strImagePath, dir.File("t.jpg"));
-  EXPECT_EQ(t.m_strFileAttr[4], "ビッグエンディアン");
+  EXPECT_EQ(t.m_info.attr, want.m_info.attr);
+  EXPECT_EQ(t.m_info.attr[kAttrByteOrder], "ビッグエンディアン");
 
   // Another photo replaces every row; none leaves an empty table.
   CExifBuilder small;
@@ -68,7 +69,7 @@ TEST(MainTable, RowsOfEachIfd) {
   doc.Close();
   ASSERT_TRUE(FillShownTable(t, doc));
   EXPECT_EQ(t.GetRowCount(), 0u);
-  EXPECT_EQ(t.m_strInfo, "");
+  EXPECT_EQ(t.InfoBlock(), "");
   EXPECT_EQ(ShownInfoBlock(doc), "");
 }
 

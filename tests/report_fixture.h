@@ -13,12 +13,11 @@
 // (ending in "\r\n").
 inline void FillSmallTable(CReportTable& t, const std::string& strPath = "/pics/a&b.jpg") {
   t.m_strImagePath = strPath;
-  t.m_strFileAttr[0] = "1,234";
-  t.m_strFileAttr[1] = "2024年01月02日、03:04:05";
-  t.m_strFileAttr[2] = "2024年02月03日、04:05:06";
-  t.m_strFileAttr[3] = "2024年03月04日、05:06:07";
-  t.m_strFileAttr[4] = "リトルエンディアン";
-  t.m_strInfo = MakeInfoBlock(t.m_strImagePath, t.m_strFileAttr) + "\r\n";
+  t.m_info.bShown = true;
+  t.m_info.strPath = strPath;
+  t.m_info.attr = {"1,234", "2024年01月02日、03:04:05", "2024年02月03日、04:05:06", "2024年03月04日、05:06:07",
+                   "リトルエンディアン"};
+  t.m_info.bLineEnd = true;
   t.ClearRows();
   auto add = [&](const char* a, const char* b, const char* c, unsigned kind) {
     t.m_aColText[0].push_back(a);

@@ -112,7 +112,7 @@ TEST(TextReport, LoadFailuresAndMessages) {
   EXPECT_FALSE(t.LoadTargetFile(false, dir.File("text.jpg")));
   EXPECT_EQ(g_lastMessage, "エラー|JPEGファイルではありません。");
   EXPECT_EQ(t.GetRowCount(), 0u);
-  EXPECT_TRUE(t.m_strInfo.empty());
+  EXPECT_TRUE(t.InfoBlock().empty());
   EXPECT_EQ(t.m_strImagePath, dir.File("good.jpg"));
 
   WriteBytes(dir.File("noexif.jpg"), MakeJpegWithoutExif());

@@ -174,7 +174,8 @@ TEST_F(MainWindowTest, OpensTheFileNamedOnTheCommandLine) {
   EXPECT_EQ(Cell(1, 2), "Canon");
 
   // The information block, without the report's final line break, and its tool tip.
-  std::string info = want.m_strInfo.substr(0, want.m_strInfo.size() - 2);
+  const std::string block = want.InfoBlock();
+  std::string info = block.substr(0, block.size() - 2);
   EXPECT_EQ(ShownInfoBlock(m_pDlg->Document()), info);
   EXPECT_EQ(Utf8(m_pDlg->m_pInfoBox->GetValue()), Utf8(WxLines(info)));
   EXPECT_NE(info.find("\r\nファイル名 : \t" + path + "\r\nファイルサイズ : \t"), std::string::npos);
