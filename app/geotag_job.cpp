@@ -4,27 +4,19 @@
 // Places every JPEG of the folder where the GPX track was when the photo was taken.
 // Its log lines go to standard output; an argument it cannot use, a track it cannot
 // read or a folder that is not there is one line on standard error before anything
-// is touched.
-#include <cstdio>
+// is touched. The run is a folder job of the console (app/console_job.h): progress on
+// a terminal, Ctrl+C as the cancel, and the line of the result on standard error.
 #include <cstdlib>
 
 #include "app/command_line.h"
+#include "app/console_job.h"
 #include "jobs/job_threads.h"
 #include "geotag/geo_run.h"
 #include "platform/disk_flush.h"
-#include "platform/paths.h"
 
 namespace {
 
 constexpr size_t kGeoPhotosInFlight = 8;
-
-class CStdoutGeoView : public CGeoView {
- public:
-  void OnLogLine(const std::string& strLine) override {
-    fwrite(strLine.data(), 1, strLine.size(), stdout);
-    fputc('\n', stdout);
-  }
-};
 
 }  // namespace
 
@@ -70,8 +62,8 @@ bool ParseGeotagArgs(const std::vector<std::string>& args, std::string& strTrack
       return false;
     }
   }
-  if (ClassifyPath(options.m_strFolder) != PathKind::kFolder) {
-    strError = "フォルダがありません: " + options.m_strFolder;
+  if (CheckJobFolder(options.m_strFolder) != FolderJobStatus::kDone) {
+    strError = FolderMissingText(options.m_strFolder);
     return false;
   }
   return true;
@@ -81,28 +73,22 @@ bool RunGeotagJob(const std::vector<std::string>& args) {
   std::string strTrack, strError;
   CGeoOptions options;
   if (!ParseGeotagArgs(args, strTrack, options, strError)) {
-    fprintf(stderr, "tagmira: %s\n", strError.c_str());
+    PrintJobProblem(strError);
     return false;
   }
   CGpxTrack track;
   const GpxRead r = LoadTrack(strTrack, track, strError);
   if (r != GpxRead::kOk) {
-    fprintf(stderr, "tagmira: %s: %s\n", GpxReadText(r), strError.c_str());
+    PrintJobProblem(std::string(GpxReadText(r)) + ": " + strError);
     return false;
   }
   CGeoRun run(options, track);
   run.SetThreads(JobThreadCount(kGeoPhotosInFlight));
-  CStdoutGeoView view;
+  CConsoleJob console;
   // Each photo is flushed before its rename; the folder once per batch of renames.
   CFolderFlushes flushes;
-  if (!run.Run(view)) {
-    fprintf(stderr, "tagmira: フォルダを読めません: %s\n", options.m_strFolder.c_str());
-    return false;
-  }
-  fflush(stdout);
-  if (!flushes.Close()) {
-    fprintf(stderr, "tagmira: %s\n", flushes.FailureText().c_str());
-    return false;
-  }
-  return run.m_nFailed == 0;
+  const CFolderJobResult result = run.Run(console);
+  const bool bFlushed = flushes.Close();
+  if (!bFlushed) PrintJobProblem(flushes.FailureText());
+  return console.End(result) == 0 && bFlushed;
 }

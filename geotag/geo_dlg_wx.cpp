@@ -17,7 +17,6 @@
 #include "gui/ui_font_wx.h"
 #include "gui/ui_shared_wx.h"
 #include "gui/wx_text_wx.h"
-#include "platform/abort.h"
 #include "platform/desktop_open.h"
 #include "platform/disk_flush.h"
 #include "platform/message_box.h"
@@ -213,18 +212,16 @@ void CGeoDlg::OnPreview(wxCommandEvent&) {
   m_pBusy = new CAbortDlg(this);
   m_pBusy->Show();
   m_pBusy->Update();
-  std::vector<std::string> paths;
-  const bool bRead = CollectGeoPhotos(options, paths);
   const std::string strMap = GetMapBaseUrl();
   m_rows.clear();
   int nPlaced = 0;
-  for (const std::string& strPath : paths) {
-    if (PollAbort()) break;
-    m_rows.push_back(MakeGeoPreviewRow(PreviewPhoto(strPath, track, options), options.m_strFolder, strMap));
-    nPlaced += m_rows.back().bPlaced;
-  }
-  const bool bCancelled = IsAbortSet();
-  SetAbort(false);
+  const CFolderJobResult result =
+      PreviewFolder(options, track, COrderedJobs::DefaultThreadCount(), [&](const CGeoMatch& m) {
+        m_rows.push_back(MakeGeoPreviewRow(m, options.m_strFolder, strMap));
+        nPlaced += m_rows.back().bPlaced;
+      });
+  const bool bRead = result.ReadFolder();
+  const bool bCancelled = result.status == FolderJobStatus::kCancelled;
   m_pBusy->Hide();
   m_pBusy->Destroy();
   m_pBusy = nullptr;
@@ -263,9 +260,10 @@ void CGeoDlg::OnStart(wxCommandEvent&) {
   m_pBusy->Update();
   CGeoRun run(options, track);
   run.SetThreads(COrderedJobs::DefaultThreadCount());
-  m_nTotal = 0;
+  run.SetPumpWhileWaiting(true);
   CFolderFlushes flushes;  // the folder flushed once per batch of renames
-  if (!run.Run(*this)) OnLogLine("フォルダを読めません: " + options.m_strFolder);
+  const CFolderJobResult result = run.Run(*this);
+  if (!result.ReadFolder()) OnLogLine(FolderJobProblemText(result));
   if (!flushes.Close()) OnLogLine(flushes.FailureText());
   m_nPlaced = run.m_nPlaced;
   m_pBusy->Hide();
@@ -297,6 +295,6 @@ void CGeoDlg::OnLogLine(const std::string& strLine) {
   m_edtLog->ShowPosition(m_edtLog->GetLastPosition());
 }
 
-void CGeoDlg::OnFileDone(int nDone) {
-  m_stcCount->SetLabel(Wx(StrFormat("%d 個処理中", nDone)));
+void CGeoDlg::OnProgress(size_t nDone) {
+  m_stcCount->SetLabel(Wx(StrFormat("%zu 個処理中", nDone)));
 }

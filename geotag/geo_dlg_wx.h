@@ -42,7 +42,7 @@ enum GeoDlgId {
   kIdGeoClose,
 };
 
-class CGeoDlg : public wxDialog, private CGeoView {
+class CGeoDlg : public wxDialog, private CFolderJobView {
  public:
   explicit CGeoDlg(wxWindow* pParent);
   ~CGeoDlg() override;
@@ -81,13 +81,12 @@ class CGeoDlg : public wxDialog, private CGeoView {
   void OnActivated(wxListEvent& event);
   void OnClose(wxCloseEvent& event);
 
-  // CGeoView: calls from the run, on this window's thread.
+  // CFolderJobView: calls from the run, on this window's thread.
   void OnLogLine(const std::string& strLine) override;
-  void OnFileDone(int nDone) override;
+  void OnProgress(size_t nDone) override;
 
   CAbortDlg* m_pBusy = nullptr;
   bool m_bRunning = false;
   bool m_bPreviewed = false;
   bool m_bFilling = false;  // the window sets its own controls: not a change of input
-  int m_nTotal = 0;
 };

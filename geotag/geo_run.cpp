@@ -1,10 +1,7 @@
 #include "geotag/geo_run.h"
 
 #include "engine/exif.h"
-#include "platform/abort.h"
 #include "platform/file_io.h"
-#include "platform/folder_walk.h"
-#include "platform/ordered_jobs.h"
 #include "platform/paths.h"
 #include "platform/str_format.h"
 
@@ -37,15 +34,6 @@ const char* GeoResultText(GeoResult result) {
   for (const CResultRow& row : kResultTexts)
     if (row.result == result) return row.pszText;
   return "";
-}
-
-bool CollectGeoPhotos(const CGeoOptions& options, std::vector<std::string>& paths) {
-  paths.clear();
-  return WalkFolder(StripTrailingSeparators(options.m_strFolder), options.m_bSubFolders,
-                    [&](const CWalkEntry& e) {
-                      if (!e.bFolder && HasPhotoExtension(e.pszName)) paths.push_back(e.strPath);
-                      return WalkNext::kContinue;
-                    });
 }
 
 CGeoMatch MatchPhoto(const CMyExif& exif, const std::string& strPath, const CGpxTrack& track,
@@ -108,38 +96,92 @@ CGeoMatch PlacePhoto(const std::string& strPath, const CGpxTrack& track, const C
   return m;
 }
 
+namespace {
+
+// The preview's work: a read and a match, handed to the caller when finished.
+class CPreviewJob : public CPhotoJob {
+ public:
+  CPreviewJob(const CGeoOptions& options, const CGpxTrack& track, const std::function<void(const CGeoMatch&)>& fnMatch)
+      : m_options(options), m_track(track), m_fnMatch(fnMatch) {}
+  PhotoWork TakePhoto(const CPhotoEntry& entry, CFolderRun&) override {
+    return [this, strPath = entry.strPath] {
+      auto m = std::make_shared<CGeoMatch>(PreviewPhoto(strPath, m_track, m_options));
+      CPhotoOutcome outcome;
+      outcome.fnFinish = [this, m](CPhotoOutcome&) { m_fnMatch(*m); };
+      return outcome;
+    };
+  }
+
+ private:
+  const CGeoOptions& m_options;
+  const CGpxTrack& m_track;
+  const std::function<void(const CGeoMatch&)>& m_fnMatch;
+};
+
+// The run's work: a photo placed; the tallies and its line on the running thread.
+class CPlaceJob : public CPhotoJob {
+ public:
+  CPlaceJob(CGeoRun& run, const CGeoOptions& options, const CGpxTrack& track)
+      : m_run(run), m_options(options), m_track(track) {}
+  PhotoWork TakePhoto(const CPhotoEntry& entry, CFolderRun&) override {
+    return [this, strPath = entry.strPath] {
+      const CGeoMatch m = PlacePhoto(strPath, m_track, m_options);
+      CPhotoOutcome outcome;
+      outcome.bFailed = !IsGeoSuccess(m.result);
+      if (m.result != GeoResult::kPlaced) outcome.arrLog.push_back(std::string(GeoResultText(m.result)) + "　-　" + strPath);
+      outcome.fnFinish = [this, result = m.result](CPhotoOutcome&) {
+        if (result == GeoResult::kPlaced)
+          ++m_run.m_nPlaced;
+        else
+          (result == GeoResult::kHasPosition ? m_run.m_nKept : m_run.m_nFailed) += 1;
+      };
+      return outcome;
+    };
+  }
+
+ private:
+  CGeoRun& m_run;
+  const CGeoOptions& m_options;
+  const CGpxTrack& m_track;
+};
+
+CFolderJobOptions FolderOptions(const CGeoOptions& options, size_t nThreads, bool bPump) {
+  CFolderJobOptions o;
+  o.strFolder = StripTrailingSeparators(options.m_strFolder);
+  o.bSubFolders = options.m_bSubFolders;
+  o.nThreads = nThreads;
+  o.bPumpWhileWaiting = bPump;
+  return o;
+}
+
+}  // namespace
+
+CFolderJobResult PreviewFolder(const CGeoOptions& options, const CGpxTrack& track, size_t nThreads,
+                               const std::function<void(const CGeoMatch&)>& fnMatch) {
+  CFolderJobOptions o = FolderOptions(options, nThreads, true);
+  o.bDropAfterCancel = true;  // a match shown nowhere leaves nothing behind
+  CFolderRun run(o);
+  CPreviewJob job(options, track, fnMatch);
+  CFolderJobView quiet;
+  return run.Run(job, quiet);
+}
+
 CGeoRun::CGeoRun(CGeoOptions options, const CGpxTrack& track) : m_options(std::move(options)), m_track(track) {}
 
-bool CGeoRun::Run(CGeoView& view) {
-  std::vector<std::string> paths;
-  const bool bRead = CollectGeoPhotos(m_options, paths);
-  if (!bRead || IsAbortSet()) {
-    SetAbort(false);
-    return bRead;
-  }
-  m_nTotal = static_cast<int>(paths.size());
-  view.OnCounted(m_nTotal);
-  {
-    COrderedJobs jobs(m_nThreads);
-    for (const std::string& strPath : paths) {
-      if (PollAbort()) break;
-      jobs.Submit([this, &view, strPath]() -> COrderedJobs::Finish {
-        auto m = std::make_shared<CGeoMatch>(PlacePhoto(strPath, m_track, m_options));
-        return [this, &view, m] {
-          if (m->result == GeoResult::kPlaced) {
-            ++m_nPlaced;
-          } else {
-            (m->result == GeoResult::kHasPosition ? m_nKept : m_nFailed) += 1;
-            view.OnLogLine(std::string(GeoResultText(m->result)) + "　-　" + m->strPath);
-          }
-          view.OnFileDone(++m_nDone);
-        };
-      });
-    }
-  }
-  for (const std::string& s : ResultLines()) view.OnLogLine(s);
-  SetAbort(false);
-  return true;
+CFolderJobResult CGeoRun::Run(CFolderJobView& view) {
+  m_nTotal = m_nDone = m_nPlaced = m_nKept = m_nFailed = 0;
+  CFolderJobOptions o = FolderOptions(m_options, m_nThreads, m_bPump);
+  o.bCountFirst = true;
+  CFolderRun run(o);
+  CPlaceJob job(*this, m_options, m_track);
+  CFolderJobResult result = run.Run(job, view);
+  // The folder of the result is the one the user named.
+  result.strFolder = m_options.m_strFolder;
+  m_nTotal = static_cast<int>(result.nTotal);
+  m_nDone = static_cast<int>(result.nDone);
+  if (result.ReadFolder())
+    for (const std::string& s : ResultLines()) view.OnLogLine(s);
+  return result;
 }
 
 std::vector<std::string> CGeoRun::ResultLines() const {

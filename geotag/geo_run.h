@@ -6,14 +6,17 @@
 // what it writes is what the photo holds now, not what the preview saw. Photos go to
 // worker threads; what the view sees (log lines, counts) comes on the thread that
 // called Run, photo by photo in walk order, as one at a time would give it. A cancel
-// request (platform/abort.h) ends the run before its next photo.
+// request (platform/abort.h) ends the run before its next photo; the photos already
+// on workers are finished and counted.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "geotag/geo_fix.h"
 #include "geotag/gpx_track.h"
+#include "jobs/folder_job.h"
 
 struct CGeoOptions {
   std::string m_strFolder;
@@ -50,10 +53,6 @@ struct CGeoMatch {
   CTrackPoint fix;          // when kPlaced (its dTime is the corrected UTC moment)
 };
 
-// The photos of the folder in walk order (JPEG files, subfolders on request). False
-// when the folder cannot be read.
-bool CollectGeoPhotos(const CGeoOptions& options, std::vector<std::string>& paths);
-
 // Where the loaded photo would go.
 CGeoMatch MatchPhoto(const CMyExif& exif, const std::string& strPath, const CGpxTrack& track,
                      const CGeoOptions& options);
@@ -62,21 +61,27 @@ CGeoMatch PreviewPhoto(const std::string& strPath, const CGpxTrack& track, const
 // Locks, reads, matches and writes one photo.
 CGeoMatch PlacePhoto(const std::string& strPath, const CGpxTrack& track, const CGeoOptions& options);
 
-class CGeoView {
- public:
-  virtual ~CGeoView() = default;
-  virtual void OnLogLine(const std::string& strLine) = 0;
-  virtual void OnCounted(int nTotal) {}
-  virtual void OnFileDone(int nDone) {}
-};
+// Reads every photo of the folder (read-only) and matches it, in walk order, on
+// nThreads workers of a folder job that keeps the message pump turning while it waits
+// (the window's preview); fnMatch gets each match on the calling thread. A cancel
+// drops every match after it. The result says whether the folder was read and
+// whether the preview was cancelled.
+CFolderJobResult PreviewFolder(const CGeoOptions& options, const CGpxTrack& track, size_t nThreads,
+                               const std::function<void(const CGeoMatch&)>& fnMatch);
 
+// The run over the folder, on the folder job (jobs/folder_job.h): a counting pass, then
+// each photo placed on a worker; a line for every photo not placed (the reason and
+// the path), in walk order.
 class CGeoRun {
  public:
   CGeoRun(CGeoOptions options, const CGpxTrack& track);
   void SetThreads(size_t n) { m_nThreads = n < 1 ? 1 : n; }
-  // Collects, places, logs the result lines and clears the cancel request. False
-  // when the folder cannot be read (nothing is touched).
-  bool Run(CGeoView& view);
+  // A window's run: the waits for the workers turn the message pump.
+  void SetPumpWhileWaiting(bool bPump) { m_bPump = bPump; }
+  // Counts, places, logs the result lines (unless the folder is missing or cannot be
+  // read: nothing is touched then) and clears the cancel request. The failures of the
+  // result are the photos that neither got a position nor keep their own.
+  CFolderJobResult Run(CFolderJobView& view);
   // "", "処理結果", "%d 個中 %d 個処理しました。" with the total and the placed count.
   std::vector<std::string> ResultLines() const;
 
@@ -90,4 +95,5 @@ class CGeoRun {
   CGeoOptions m_options;
   const CGpxTrack& m_track;
   size_t m_nThreads = 1;
+  bool m_bPump = false;
 };

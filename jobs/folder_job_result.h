@@ -24,6 +24,10 @@ struct CFolderJobResult {
   size_t nFailed = 0;      // photos whose work failed
 
   bool Succeeded() const { return status == FolderJobStatus::kDone && nFailed == 0; }
+  // False when the run never got into its folder (missing, or unreadable).
+  bool ReadFolder() const {
+    return status != FolderJobStatus::kFolderMissing && status != FolderJobStatus::kFolderUnreadable;
+  }
   // The command line's exit status: 0 when the job did all its work.
   int ExitStatus() const { return Succeeded() ? 0 : 1; }
 };

@@ -1,5 +1,5 @@
 // The folder job: a run's order, counts, log lines and result on one thread and on
-// several; and the three folder jobs of the command line (-oc, -os, -bd) ending alike
+// several; and the folder jobs of the command line (-oc, -os, -gt, -bd) ending alike
 // on a missing folder, a cancel (Ctrl+C) and a write that fails.
 #include <gtest/gtest.h>
 
@@ -147,7 +147,7 @@ bool FailP2(const std::string& strTarget) {
 
 }  // namespace
 
-// The three folder jobs of the command line end the same way on the same failure: exit
+// The folder jobs of the command line end the same way on the same failure: exit
 // status 1 and one line on standard error saying what happened.
 TEST(FolderJobs, MissingFolderCancelAndFailedWriteEndAlike) {
   CTempDir dir;
@@ -156,11 +156,20 @@ TEST(FolderJobs, MissingFolderCancelAndFailedWriteEndAlike) {
   std::filesystem::create_directories(pics);
   std::filesystem::create_directories(out);
   for (const char* name : {"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg"}) WriteBytes(pics + "/" + name, Photo());
-  // Each job with the folder it runs on and a second argument.
+  // A track the photos' shooting time lies on (in UTC).
+  const std::string track = dir.File("track.gpx");
+  WriteBytes(track,
+             "<gpx version=\"1.1\"><trk><trkseg>"
+             "<trkpt lat=\"35\" lon=\"139\"><time>2001-01-01T01:00:00Z</time></trkpt>"
+             "<trkpt lat=\"35.02\" lon=\"139.02\"><time>2001-01-01T01:02:00Z</time></trkpt>"
+             "</trkseg></trk></gpx>");
+  // Each job with the folder it runs on and its other arguments (-gt before -bd, which
+  // moves the photos off the track).
   auto jobs = [&](const std::string& folder) {
     return std::vector<std::vector<std::string>>{
         {"-oc", folder, out},
         {"-os", folder, out + "/p2.csv"},
+        {"-gt", track, folder, "--tz=+00:00"},
         {"-bd", folder, "--shot=2019:04:05 06:07:08"},
     };
   };
@@ -176,6 +185,7 @@ TEST(FolderJobs, MissingFolderCancelAndFailedWriteEndAlike) {
   const std::vector<std::string> expected = {
       "tagmira: 処理できなかったファイルが 1 個あります。\n",
       "tagmira: ファイルを書き込めません: " + out + "/p2.csv\n",
+      "tagmira: 処理できなかったファイルが 1 個あります。\n",
       "tagmira: 処理できなかったファイルが 1 個あります。\n",
   };
   const auto failing = jobs(pics);
