@@ -16,22 +16,16 @@
 
 namespace {
 
-struct CKindRow {
-  ReportKind kind;
-  int nOutputType;
-  const char* pszExtension;
-};
-// The output type of the folder output and the file extension of each report kind.
-constexpr CKindRow kKinds[] = {
-    {ReportKind::kText, kOutputText, ".txt"}, {ReportKind::kHtml, kOutputHtml, ".html"},
-    {ReportKind::kTemplate, kOutputHtml, ".html"}, {ReportKind::kCsv, kOutputCsv, ".csv"},
-    {ReportKind::kOdm, kOutputOdm, ".odm"},
-};
-
-const CKindRow& KindRow(ReportKind kind) {
-  for (const CKindRow& row : kKinds)
-    if (row.kind == kind) return row;
-  return kKinds[0];
+// The output type a report kind writes (a template page is HTML); the output type
+// also gives the file extension (GetOutputKind).
+int OutputTypeOf(ReportKind kind) {
+  switch (kind) {
+    case ReportKind::kHtml:
+    case ReportKind::kTemplate: return kOutputHtml;
+    case ReportKind::kCsv: return kOutputCsv;
+    case ReportKind::kOdm: return kOutputOdm;
+    default: return kOutputText;
+  }
 }
 
 // Default output folder of a folder target: the target text before its last "/"
@@ -80,7 +74,7 @@ bool RunReport(ReportKind kind, const std::vector<std::string>& args) {
   else if (target == PathKind::kFolder)
     strOutput = DefaultFolderOutput(strTargetArg);
   else
-    strOutput = DefaultFileOutput(strTarget, KindRow(kind).pszExtension);
+    strOutput = DefaultFileOutput(strTarget, GetOutputKind(OutputTypeOf(kind)).pszExtension);
 
   if (kind == ReportKind::kTemplate) {
     out.m_bUseTemplate = true;
@@ -89,7 +83,7 @@ bool RunReport(ReportKind kind, const std::vector<std::string>& args) {
     out.m_bUseTemplate = false;
   }
 
-  out.m_nOutputType = KindRow(kind).nOutputType;
+  out.m_nOutputType = OutputTypeOf(kind);
   out.m_nThreads = JobThreadCount(out.m_nThreads);
   if (target == PathKind::kFolder) {
     // An empty output argument names no folder (it would otherwise become "/").

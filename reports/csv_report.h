@@ -15,11 +15,7 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 class CReportTable;
 
 std::string MakeCsvReport(const CReportTable& table);
-
-// Appends text with each double quote doubled.
-void AppendCsvQuoted(std::string& out, std::string_view text);

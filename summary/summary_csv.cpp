@@ -3,20 +3,18 @@
 #include <algorithm>
 
 #include "engine/exif.h"
+#include "engine/file_attr.h"
 #include "jobs/folder_job.h"
 #include "platform/codepage.h"
+#include "platform/csv_quote.h"
 #include "platform/file_io.h"
-#include "platform/str_format.h"
 
 namespace {
 
 // Appends "text", with each double quote inside doubled, and a comma.
 void AppendField(std::string& out, std::string_view text) {
   out += '"';
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
+  AppendCsvQuoted(out, text);
   out += "\",";
 }
 
@@ -66,10 +64,14 @@ bool CSummaryColumns::AppendImageLine(const std::string& strPath, std::string& o
   }
 
   if (m_bFileRow[kRowFileName]) AppendField(out, FileName(strPath));
-  if (m_bFileRow[kRowFileSize]) AppendField(out, FormatFileSize(st.m_size));
-  if (m_bFileRow[kRowCreated]) AppendField(out, FormatFileTime(st.m_ctime));
-  if (m_bFileRow[kRowModified]) AppendField(out, FormatFileTime(st.m_mtime));
-  if (m_bFileRow[kRowByteOrder]) out += exif.IsBigEndian() ? "ビッグエンディアン," : "リトルエンディアン,";
+  const bool bBig = exif.IsBigEndian();
+  if (m_bFileRow[kRowFileSize]) AppendField(out, FileAttrText(kAttrSize, st, bBig));
+  if (m_bFileRow[kRowCreated]) AppendField(out, FileAttrText(kAttrCreated, st, bBig));
+  if (m_bFileRow[kRowModified]) AppendField(out, FileAttrText(kAttrModified, st, bBig));
+  if (m_bFileRow[kRowByteOrder]) {
+    out += ByteOrderText(bBig);
+    out += ',';
+  }
 
   const size_t nTagPart = out.size();
   for (const CTagColumn& c : m_tagColumns) {
