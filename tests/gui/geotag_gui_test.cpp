@@ -1,9 +1,13 @@
 // The GPS log window on the virtual display: its settings, the preview that lists each
 // photo's match before anything is written (and is taken back when an input changes),
-// the run that writes the positions, and a track it cannot read.
+// the run that writes the positions (and its cancel while photos are being written), and
+// a track it cannot read.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -15,7 +19,9 @@
 #include "engine/exif.h"
 #include "geotag/geo_dlg_wx.h"
 #include "gui/wx_text_wx.h"
+#include "platform/abort.h"
 #include "platform/desktop_open.h"
+#include "platform/safe_write.h"
 #include "platform/settings.h"
 #include "tests/exif_builder.h"
 #include "tests/gui/gui_test_util.h"
@@ -165,4 +171,79 @@ TEST(GeoDlg, DropsOnThePathBoxes) {
     pDrop->OnDropFiles(0, 0, files);
     EXPECT_EQ(Utf8(c.pBox->GetValue()), c.bTaken ? c.strDropped : "before") << c.strDropped;
   }
+}
+
+namespace {
+
+// Every write waits before its rename until the window's pump lets it go (at most
+// five seconds, so a window that stopped turning its events fails rather than hangs).
+// The pump lets it go only 20 ms after the first write began to wait: by then the walk
+// has handed out what it could, and only a run that turns the pump while it waits for
+// its workers is still pumping.
+using Clock = std::chrono::steady_clock;
+std::atomic<bool> g_bHeld{false}, g_bReleased{false}, g_bTimedOut{false};
+std::atomic<Clock::rep> g_heldSince{0};
+PumpHook g_realPump = nullptr;
+bool HoldWrite(const std::string&) {
+  if (!g_bHeld.exchange(true)) g_heldSince = Clock::now().time_since_epoch().count();
+  const auto end = Clock::now() + std::chrono::seconds(5);
+  while (!g_bReleased && Clock::now() < end) std::this_thread::sleep_for(std::chrono::microseconds(100));
+  if (!g_bReleased) g_bTimedOut = true;
+  return true;
+}
+// The busy box's cancel button, pressed while the writes are held.
+void CancelWhileHeld() {
+  if (g_bHeld && !g_bReleased &&
+      Clock::now() - Clock::time_point(Clock::duration(g_heldSince)) >= std::chrono::milliseconds(20)) {
+    SetAbort(true);
+    g_bReleased = true;
+  }
+  g_realPump();
+}
+
+}  // namespace
+
+// The window turns its events while the run waits for its writes, and a cancel then
+// ends the run after the photos already on workers: the others keep their bytes, the
+// result line counts what was written, and the request is cleared.
+TEST(GeoDlg, RunCancelledWhilePhotosAreWritten) {
+  CScopedSettings settings;
+  CTempDir dir;
+  fs::create_directory(dir.File("pics"));
+  constexpr int kPhotos = 40;  // more than the run keeps on its workers
+  const std::string before = Photo("2024:05:01 09:01:00");
+  for (int i = 0; i < kPhotos; ++i) WriteBytes(dir.File("pics/p" + std::to_string(i) + ".jpg"), before);
+  WriteBytes(dir.File("track.gpx"),
+             "<gpx version=\"1.1\"><trk><trkseg>"
+             "<trkpt lat=\"35\" lon=\"139\"><time>2024-05-01T00:00:00Z</time></trkpt>"
+             "<trkpt lat=\"35.02\" lon=\"139.02\"><time>2024-05-01T00:02:00Z</time></trkpt>"
+             "</trkseg></trk></gpx>");
+  WriteProfileString("GPSログ", "ログ", dir.File("track.gpx"));
+  WriteProfileString("GPSログ", "フォルダ名", dir.File("pics"));
+  WriteProfileString("GPSログ", "時差", "");
+  CGeoDlg dlg(nullptr);
+  dlg.Show();
+  Press(dlg.m_pPreview);
+  ASSERT_TRUE(dlg.HasPreview());
+  ASSERT_EQ(dlg.m_pList->GetItemCount(), kPhotos);
+
+  g_bHeld = g_bReleased = g_bTimedOut = false;
+  g_realPump = GetPumpHook();
+  SetReplaceFileHook(&HoldWrite);
+  SetPumpHook(&CancelWhileHeld);
+  Press(dlg.m_pStart);
+  SetPumpHook(g_realPump);
+  SetReplaceFileHook(nullptr);
+  EXPECT_TRUE(g_bReleased);
+  EXPECT_FALSE(g_bTimedOut);  // the pump let the writes go, not the time limit
+  int nWritten = 0;
+  for (int i = 0; i < kPhotos; ++i) nWritten += ReadBytes(dir.File("pics/p" + std::to_string(i) + ".jpg")) != before;
+  EXPECT_GE(nWritten, 1);
+  EXPECT_LT(nWritten, kPhotos);
+  EXPECT_EQ(dlg.m_nPlaced, nWritten);
+  const std::string log = Utf8(dlg.m_edtLog->GetValue());
+  EXPECT_NE(log.find(std::to_string(kPhotos) + " 個中 " + std::to_string(nWritten) + " 個処理しました。"),
+            std::string::npos)
+      << log;
+  EXPECT_FALSE(IsAbortSet());
 }
