@@ -16,6 +16,7 @@
 #include "engine/exif.h"
 #include "geotag/geo_run.h"
 #include "geotag/gpx_track.h"
+#include "platform/disk_flush.h"
 #include "tests/exif_builder.h"
 #include "tests/test_util.h"
 
@@ -390,4 +391,31 @@ TEST(GeotagJob, ArgumentsAndTracksItCannotUse) {
   EXPECT_EQ(ReadBytes(dir.File("pics/a.jpg")), before);
   EXPECT_EQ(RunJob({dir.File("gap.gpx"), dir.File("pics"), "--max-gap=600"}), 0);
   EXPECT_NE(ReadBytes(dir.File("pics/a.jpg")), before);
+}
+
+namespace {
+int g_nGeoFileFlushes = 0, g_nGeoFolderFlushes = 0;
+bool CountGeoFlush(const std::string& strPath) {
+  ++(strPath.back() == '/' ? g_nGeoFolderFlushes : g_nGeoFileFlushes);
+  return true;
+}
+}  // namespace
+
+// Each placed photo is flushed before its rename, its folder once per batch of renames.
+TEST(GeotagJob, FlushesTheFolderOncePerBatch) {
+  CTempDir dir;
+  WriteBytes(dir.File("track.gpx"), Gpx("<trk><trkseg>" + Point(35, 139, "2024-05-01T00:04:00Z") +
+                                        Point(35.01, 139.01, "2024-05-01T00:06:00Z") + "</trkseg></trk>"));
+  fs::create_directories(dir.File("pics"));
+  constexpr int kPhotos = 12;
+  for (int i = 0; i < kPhotos; ++i)
+    WriteBytes(dir.File("pics/p" + std::to_string(i) + ".jpg"), GeoPhoto("2024:05:01 09:05:00", false));
+  g_nGeoFileFlushes = g_nGeoFolderFlushes = 0;
+  SetFlushHook(CountGeoFlush);
+  const int nStatus = RunJob({dir.File("track.gpx"), dir.File("pics"), "--sub=0"});
+  SetFlushHook(nullptr);
+  EXPECT_EQ(nStatus, 0);
+  EXPECT_EQ(g_nGeoFileFlushes, kPhotos);
+  EXPECT_GE(g_nGeoFolderFlushes, 1);
+  EXPECT_LT(g_nGeoFolderFlushes, kPhotos / 2);
 }
