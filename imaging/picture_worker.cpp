@@ -21,11 +21,16 @@ void CPictureWorker::Start(const std::string& strPath, PhotoKind kind, unsigned 
   Running();  // forget the finished ones
   const unsigned nMine = ++*m_pGeneration;
   std::shared_ptr<std::atomic<unsigned>> pGeneration = m_pGeneration;
+  std::shared_ptr<std::atomic<unsigned>> pStopped = m_pStopped;
   Post post = m_post;
   m_running.push_back(std::async(std::launch::async, [=]() {
     auto sharp = std::make_shared<CMyImage>();
     const auto stale = [&pGeneration, nMine]() { return pGeneration->load() != nMine; };
-    if (!LoadSharpPicture(*sharp, strPath, kind, nExifOrientation, nBoxW, nBoxH, stale) || stale()) return;
+    if (!LoadSharpPicture(*sharp, strPath, kind, nExifOrientation, nBoxW, nBoxH, stale)) {
+      if (stale()) ++*pStopped;
+      return;
+    }
+    if (stale()) return;
     post([pGeneration, nMine, sharp, done]() {
       if (pGeneration->load() == nMine) done(*sharp);
     });

@@ -37,11 +37,15 @@ class CPictureWorker {
   void Cancel() { ++*m_pGeneration; }
   // Decodes still running (started and not yet finished).
   size_t Running();
+  // Decodes that ended early, without a picture, because a newer Start or a Cancel
+  // came while they ran.
+  unsigned Stopped() const { return m_pStopped->load(); }
 
  private:
   Post m_post;
   // Changed on the window's thread only; the workers read it to stop early, the
   // tasks to drop a stale result.
   std::shared_ptr<std::atomic<unsigned>> m_pGeneration = std::make_shared<std::atomic<unsigned>>(0);
+  std::shared_ptr<std::atomic<unsigned>> m_pStopped = std::make_shared<std::atomic<unsigned>>(0);
   std::vector<std::future<void>> m_running;
 };

@@ -139,12 +139,6 @@ TEST_F(FirstPictureTest, StoppedJpegDecodeGivesNothing) {
 TEST_F(FirstPictureTest, WorkerDropsAndStopsTheStaleDecode) {
   const std::string big = m_dir.File("big.jpg");
   QuadrantJpeg(big, 4000, 3000);
-  // The full-size decode of 12 megapixels alone, for the time it takes.
-  CMyImage whole;
-  const auto t1 = std::chrono::steady_clock::now();
-  ASSERT_TRUE(whole.LoadJpeg(big, 1, 0, 0));
-  const auto msWhole = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t1);
-  whole.Destroy();
   std::mutex m;
   std::deque<std::function<void()>> posted;
   std::vector<int> delivered;
@@ -152,15 +146,19 @@ TEST_F(FirstPictureTest, WorkerDropsAndStopsTheStaleDecode) {
     std::lock_guard<std::mutex> lock(m);
     posted.push_back(std::move(task));
   });
-  const auto t0 = std::chrono::steady_clock::now();
+  // The whole 12 megapixels take far longer to decode than the next Start takes to come.
   worker.Start(big, PhotoKind::kJpeg, 1, 0, 0, [&](CMyImage& img) { delivered.push_back(img.GetWidth()); });
   worker.Start(m_photo, PhotoKind::kJpeg, 6, 160, 130, [&](CMyImage& img) { delivered.push_back(img.GetWidth()); });
   while (worker.Running() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
   for (auto& t : posted) t();
   EXPECT_EQ(delivered, std::vector<int>{120}) << "only the photo opened last, reduced for the box and turned";
   EXPECT_EQ(posted.size(), 1u) << "the stale decode posted nothing";
-  // Both decodes together took a fraction of the big one alone: it stopped (run to
-  // its end it takes about as long as alone).
-  EXPECT_LT(ms.count(), msWhole.count() / 3) << "the stale decode ran to its end";
+  EXPECT_EQ(worker.Stopped(), 1u) << "the stale decode ran to its end";
+  posted.clear();
+  // A decode that is not replaced is not stopped.
+  worker.Start(m_photo, PhotoKind::kJpeg, 1, 160, 130, [&](CMyImage& img) { delivered.push_back(img.GetWidth()); });
+  while (worker.Running() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  for (auto& t : posted) t();
+  EXPECT_EQ(worker.Stopped(), 1u);
+  EXPECT_EQ(delivered.back(), 160);
 }
