@@ -6,13 +6,18 @@
 
 #include "engine/byte_reader.h"
 #include "engine/exif_format.h"
+#include "platform/lazy_library.h"
 
 namespace {
 
 // Brotli data decompressed, at most nMax bytes; false when it is broken, cut short or
 // longer.
 bool Unbrotli(const std::vector<uint8_t>& in, size_t nMax, std::vector<uint8_t>& out) {
-  BrotliDecoderState* s = BrotliDecoderCreateInstance(nullptr, nullptr, nullptr);
+  static const auto pCreate = LAZY_FUNCTION(kBrotliDecoderLibrary, BrotliDecoderCreateInstance);
+  static const auto pDecompress = LAZY_FUNCTION(kBrotliDecoderLibrary, BrotliDecoderDecompressStream);
+  static const auto pDestroy = LAZY_FUNCTION(kBrotliDecoderLibrary, BrotliDecoderDestroyInstance);
+  if (!pCreate || !pDecompress || !pDestroy) return false;
+  BrotliDecoderState* s = pCreate(nullptr, nullptr, nullptr);
   if (!s) return false;
   size_t nIn = in.size();
   const uint8_t* pIn = in.data();
@@ -22,7 +27,7 @@ bool Unbrotli(const std::vector<uint8_t>& in, size_t nMax, std::vector<uint8_t>&
   while (r == BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT) {
     size_t nOut = sizeof(buf);
     uint8_t* pOut = buf;
-    r = BrotliDecoderDecompressStream(s, &nIn, &pIn, &nOut, &pOut, nullptr);
+    r = pDecompress(s, &nIn, &pIn, &nOut, &pOut, nullptr);
     const size_t got = sizeof(buf) - nOut;
     if (out.size() + got > nMax) {
       r = BROTLI_DECODER_RESULT_ERROR;
@@ -30,7 +35,7 @@ bool Unbrotli(const std::vector<uint8_t>& in, size_t nMax, std::vector<uint8_t>&
     }
     out.insert(out.end(), buf, buf + got);
   }
-  BrotliDecoderDestroyInstance(s);
+  pDestroy(s);
   return r == BROTLI_DECODER_RESULT_SUCCESS;
 }
 

@@ -8,6 +8,7 @@
 
 #include "containers/iso_box.h"
 #include "engine/exif_format.h"
+#include "platform/lazy_library.h"
 
 namespace {
 
@@ -26,8 +27,12 @@ bool HasRawProfileKeyword(CByteSource& src, const CPngChunk& c) {
 
 // zlib data inflated, at most nMax bytes; false when it is broken or longer.
 bool Inflate(const uint8_t* p, size_t n, uint64_t nMax, std::string& out) {
+  static const auto pInit = LAZY_FUNCTION(kZlibLibrary, inflateInit_);
+  static const auto pInflate = LAZY_FUNCTION(kZlibLibrary, inflate);
+  static const auto pEnd = LAZY_FUNCTION(kZlibLibrary, inflateEnd);
+  if (!pInit || !pInflate || !pEnd) return false;
   z_stream z{};
-  if (inflateInit(&z) != Z_OK) return false;
+  if (pInit(&z, ZLIB_VERSION, static_cast<int>(sizeof(z_stream))) != Z_OK) return false;
   z.next_in = const_cast<Bytef*>(p);
   z.avail_in = static_cast<uInt>(n);
   char buf[16384];
@@ -35,7 +40,7 @@ bool Inflate(const uint8_t* p, size_t n, uint64_t nMax, std::string& out) {
   while (r == Z_OK) {
     z.next_out = reinterpret_cast<Bytef*>(buf);
     z.avail_out = sizeof(buf);
-    r = inflate(&z, Z_NO_FLUSH);
+    r = pInflate(&z, Z_NO_FLUSH);
     if (r != Z_OK && r != Z_STREAM_END) break;
     const size_t got = sizeof(buf) - z.avail_out;
     if (out.size() + got > nMax) {
@@ -45,7 +50,7 @@ bool Inflate(const uint8_t* p, size_t n, uint64_t nMax, std::string& out) {
     out.append(buf, got);
     if (r == Z_OK && got == 0 && z.avail_in == 0) break;  // the data ends before the stream does
   }
-  inflateEnd(&z);
+  pEnd(&z);
   return r == Z_STREAM_END;
 }
 
@@ -152,20 +157,26 @@ bool IsRawProfileExifChunk(CByteSource& src, const CPngChunk& chunk) {
   return IsTextChunk(chunk.nType) && HasRawProfileKeyword(src, chunk);
 }
 
+bool PngCrc(uint32_t& crc, const uint8_t* p, size_t n) {
+  static const auto pCrc = LAZY_FUNCTION(kZlibLibrary, crc32);
+  if (!pCrc) return false;
+  crc = static_cast<uint32_t>(pCrc(crc, p, static_cast<uInt>(n)));
+  return true;
+}
+
 bool PngChunkCrcOk(CByteSource& src, const CPngChunk& chunk) {
-  uLong crc = crc32(0L, Z_NULL, 0);
+  uint32_t crc = 0;
   uint8_t buf[16384];
   uint64_t off = chunk.nOffset + 4;
   uint64_t nLeft = 4ull + chunk.nLength;
   while (nLeft > 0) {
     const size_t n = static_cast<size_t>(std::min<uint64_t>(nLeft, sizeof(buf)));
-    if (src.Read(off, n, buf) != n) return false;
-    crc = crc32(crc, buf, static_cast<uInt>(n));
+    if (src.Read(off, n, buf) != n || !PngCrc(crc, buf, n)) return false;
     off += n;
     nLeft -= n;
   }
   uint32_t stored;
-  return src.BE32(chunk.End() - 4, stored) && stored == static_cast<uint32_t>(crc);
+  return src.BE32(chunk.End() - 4, stored) && stored == crc;
 }
 
 bool ReadPngExif(CByteSource& src, const CPngLayout& layout, std::vector<uint8_t>& block) {

@@ -46,6 +46,8 @@ bool IsRawProfileExifChunk(CByteSource& src, const CPngChunk& chunk);
 
 // True when the chunk's CRC matches its type and data.
 bool PngChunkCrcOk(CByteSource& src, const CPngChunk& chunk);
+// Continues zlib's CRC-32 crc (0 to start) over n bytes; false when zlib cannot be loaded.
+bool PngCrc(uint32_t& crc, const uint8_t* p, size_t n);
 
 // The Exif block; false when there is none or it cannot be read.
 bool ReadPngExif(CByteSource& src, const CPngLayout& layout, std::vector<uint8_t>& block);

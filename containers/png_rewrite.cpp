@@ -1,7 +1,6 @@
 #include "containers/png_rewrite.h"
 
 #include <cstring>
-#include <zlib.h>
 
 #include "containers/iso_box.h"
 #include "containers/png_layout.h"
@@ -16,7 +15,8 @@ std::vector<uint8_t> MakeExifChunk(const std::vector<uint8_t>& block) {
   const uint8_t head[8] = {uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n), 'e', 'X', 'I', 'f'};
   std::memcpy(chunk.data(), head, 8);
   if (!block.empty()) std::memcpy(chunk.data() + 8, block.data(), block.size());
-  const uint32_t c = static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), chunk.data() + 4, static_cast<uInt>(4 + n)));
+  uint32_t c = 0;
+  PngCrc(c, chunk.data() + 4, 4 + size_t{n});  // zlib is there: the plan checked
   const uint8_t tail[4] = {uint8_t(c >> 24), uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)};
   std::memcpy(chunk.data() + 8 + n, tail, 4);
   return chunk;
@@ -28,6 +28,8 @@ RewriteRefusal PlanPngRewrite(CByteSource& src, const std::vector<uint8_t>* pBlo
   CPngLayout layout;
   if (!ParsePngLayout(src, layout) || !layout.bComplete || layout.nFirstIdat < 0) return RewriteRefusal::kMalformed;
   if (pBlock && pBlock->size() > kMaxChunkLength) return RewriteRefusal::kTooLarge;
+  uint32_t nCrc = 0;
+  if (pBlock && !PngCrc(nCrc, nullptr, 0)) return RewriteRefusal::kUnsupported;  // no zlib to sum the chunk
   const std::vector<CPngChunk>& chunks = layout.chunks;
   // The new chunk takes the place of an old one before the picture data, else it goes
   // before the first IDAT.

@@ -1,6 +1,7 @@
 // The rules every tag table uses.
 #include "engine/tag_rules.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -209,22 +210,31 @@ void RuleUnlisted(RenderCtx& ctx) {
 namespace {
 
 // One index over the shared table (0th, Exif, 1st and Interoperability IFDs) and one
-// over the GPS table, built once.
+// over the GPS table, built once: the rows sorted by tag id (pointing into the tables,
+// which are static), the first row of an id winning. A few hundred rows, so a binary
+// search; a table by id would make every job zero and fault in 256 KB at its start.
 struct CTagIndex {
-  std::vector<TagRow> shared;
-  std::vector<uint16_t> sharedIndex;  // tag id -> position + 1 in shared, 0 = unlisted
-  std::vector<TagRow> gps;
-  std::vector<uint16_t> gpsIndex;
+  std::vector<const TagRow*> shared;
+  std::vector<const TagRow*> gps;
 
-  CTagIndex() : sharedIndex(65536, 0), gpsIndex(65536, 0) {
-    for (auto rows : {MainIfdRows(), ExifIfdRows(), InteropIfdRows()})
-      for (const TagRow& r : rows) Add(shared, sharedIndex, r);
-    for (const TagRow& r : GpsIfdRows()) Add(gps, gpsIndex, r);
+  CTagIndex() {
+    for (auto rows : {MainIfdRows(), ExifIfdRows(), InteropIfdRows()}) Add(shared, rows);
+    Add(gps, GpsIfdRows());
+    Finish(shared);
+    Finish(gps);
   }
-  static void Add(std::vector<TagRow>& rows, std::vector<uint16_t>& index, const TagRow& r) {
-    if (index[r.wTag] != 0) return;  // the first row of an id wins
-    rows.push_back(r);
-    index[r.wTag] = static_cast<uint16_t>(rows.size());
+  static void Add(std::vector<const TagRow*>& index, std::span<const TagRow> rows) {
+    for (const TagRow& r : rows) index.push_back(&r);
+  }
+  static bool ByTag(const TagRow* a, const TagRow* b) { return a->wTag < b->wTag; }
+  static void Finish(std::vector<const TagRow*>& index) {
+    std::stable_sort(index.begin(), index.end(), ByTag);
+    index.erase(std::unique(index.begin(), index.end(), [](const TagRow* a, const TagRow* b) { return a->wTag == b->wTag; }),
+                index.end());
+  }
+  static const TagRow* Find(const std::vector<const TagRow*>& index, uint16_t wTag) {
+    auto it = std::lower_bound(index.begin(), index.end(), wTag, [](const TagRow* r, uint16_t w) { return r->wTag < w; });
+    return it != index.end() && (*it)->wTag == wTag ? *it : nullptr;
   }
 };
 
@@ -232,11 +242,6 @@ struct CTagIndex {
 
 const TagRow* FindTagRow(int nIfd, uint16_t wTag) {
   static const CTagIndex index;
-  if (nIfd == kIfdGps) {
-    if (wTag > 31) return nullptr;
-    uint16_t i = index.gpsIndex[wTag];
-    return i ? &index.gps[i - 1] : nullptr;
-  }
-  uint16_t i = index.sharedIndex[wTag];
-  return i ? &index.shared[i - 1] : nullptr;
+  if (nIfd == kIfdGps) return wTag > 31 ? nullptr : CTagIndex::Find(index.gps, wTag);
+  return CTagIndex::Find(index.shared, wTag);
 }

@@ -10,8 +10,42 @@
 #include "engine/exif_date.h"
 #include "geotag/geo_fix.h"
 #include "platform/file_io.h"
+#include "platform/lazy_library.h"
 
 namespace {
+
+// expat's functions, loaded with the first track read (the jobs that read none never
+// load the library).
+struct CExpat {
+  decltype(&XML_ParserCreateNS) ParserCreateNS = LAZY_FUNCTION(kExpatLibrary, XML_ParserCreateNS);
+  decltype(&XML_SetUserData) SetUserData = LAZY_FUNCTION(kExpatLibrary, XML_SetUserData);
+  decltype(&XML_SetElementHandler) SetElementHandler = LAZY_FUNCTION(kExpatLibrary, XML_SetElementHandler);
+  decltype(&XML_SetCharacterDataHandler) SetCharacterDataHandler =
+      LAZY_FUNCTION(kExpatLibrary, XML_SetCharacterDataHandler);
+  decltype(&XML_SetStartDoctypeDeclHandler) SetStartDoctypeDeclHandler =
+      LAZY_FUNCTION(kExpatLibrary, XML_SetStartDoctypeDeclHandler);
+  decltype(&XML_SetEntityDeclHandler) SetEntityDeclHandler = LAZY_FUNCTION(kExpatLibrary, XML_SetEntityDeclHandler);
+  decltype(&XML_SetExternalEntityRefHandler) SetExternalEntityRefHandler =
+      LAZY_FUNCTION(kExpatLibrary, XML_SetExternalEntityRefHandler);
+  decltype(&XML_SetParamEntityParsing) SetParamEntityParsing = LAZY_FUNCTION(kExpatLibrary, XML_SetParamEntityParsing);
+  decltype(&XML_Parse) Parse = LAZY_FUNCTION(kExpatLibrary, XML_Parse);
+  decltype(&XML_StopParser) StopParser = LAZY_FUNCTION(kExpatLibrary, XML_StopParser);
+  decltype(&XML_GetErrorCode) GetErrorCode = LAZY_FUNCTION(kExpatLibrary, XML_GetErrorCode);
+  decltype(&XML_ErrorString) ErrorString = LAZY_FUNCTION(kExpatLibrary, XML_ErrorString);
+  decltype(&XML_GetCurrentLineNumber) GetCurrentLineNumber = LAZY_FUNCTION(kExpatLibrary, XML_GetCurrentLineNumber);
+  decltype(&XML_ParserFree) ParserFree = LAZY_FUNCTION(kExpatLibrary, XML_ParserFree);
+
+  bool Loaded() const {
+    return ParserCreateNS && SetUserData && SetElementHandler && SetCharacterDataHandler &&
+           SetStartDoctypeDeclHandler && SetEntityDeclHandler && SetExternalEntityRefHandler && SetParamEntityParsing &&
+           Parse && StopParser && GetErrorCode && ErrorString && GetCurrentLineNumber && ParserFree;
+  }
+};
+
+const CExpat& Expat() {
+  static const CExpat s_expat;
+  return s_expat;
+}
 
 // expat reports names as "namespace-URI|local" when namespaces are on; GPX 1.0 and 1.1
 // differ only in their URI, and some writers use none, so only the local part counts.
@@ -91,7 +125,7 @@ void XMLCALL OnText(void* pUser, const XML_Char* p, int n) {
 // A DTD, an entity declaration or an entity reference: the document is refused.
 void Refuse(CGpxParse& s) {
   s.bRefused = true;
-  XML_StopParser(s.parser, XML_FALSE);
+  Expat().StopParser(s.parser, XML_FALSE);
 }
 void XMLCALL OnDoctype(void* pUser, const XML_Char*, const XML_Char*, const XML_Char*, int) {
   Refuse(*static_cast<CGpxParse*>(pUser));
@@ -153,26 +187,31 @@ bool ParseGpxTime(const std::string& strText, double& dTime) {
 
 GpxRead CGpxTrack::AddDocument(const char* pData, size_t nSize, std::string& strError) {
   if (nSize > kMaxGpxBytes) return GpxRead::kTooLarge;
+  const CExpat& x = Expat();
+  if (!x.Loaded()) {
+    strError = std::string(kExpatLibrary) + " cannot be loaded";
+    return GpxRead::kMalformed;
+  }
   CGpxParse s;
-  s.parser = XML_ParserCreateNS(nullptr, '|');
+  s.parser = x.ParserCreateNS(nullptr, '|');
   if (!s.parser) {
     strError = "out of memory";
     return GpxRead::kMalformed;
   }
-  XML_SetUserData(s.parser, &s);
-  XML_SetElementHandler(s.parser, OnStart, OnEnd);
-  XML_SetCharacterDataHandler(s.parser, OnText);
-  XML_SetStartDoctypeDeclHandler(s.parser, OnDoctype);
-  XML_SetEntityDeclHandler(s.parser, OnEntityDecl);
-  XML_SetExternalEntityRefHandler(s.parser, OnExternalEntity);
-  XML_SetParamEntityParsing(s.parser, XML_PARAM_ENTITY_PARSING_NEVER);
+  x.SetUserData(s.parser, &s);
+  x.SetElementHandler(s.parser, OnStart, OnEnd);
+  x.SetCharacterDataHandler(s.parser, OnText);
+  x.SetStartDoctypeDeclHandler(s.parser, OnDoctype);
+  x.SetEntityDeclHandler(s.parser, OnEntityDecl);
+  x.SetExternalEntityRefHandler(s.parser, OnExternalEntity);
+  x.SetParamEntityParsing(s.parser, XML_PARAM_ENTITY_PARSING_NEVER);
   // Fed in pieces so that expat's int length never overflows.
   constexpr size_t kPiece = 1 << 20;
   XML_Status status = XML_STATUS_OK;
   size_t nAt = 0;
   do {
     const size_t n = std::min(kPiece, nSize - nAt);
-    status = XML_Parse(s.parser, pData + nAt, static_cast<int>(n), nAt + n == nSize);
+    status = x.Parse(s.parser, pData + nAt, static_cast<int>(n), nAt + n == nSize);
     nAt += n;
   } while (status == XML_STATUS_OK && nAt < nSize);
   GpxRead result = GpxRead::kOk;
@@ -180,14 +219,14 @@ GpxRead CGpxTrack::AddDocument(const char* pData, size_t nSize, std::string& str
     strError = "DTD or entity declaration";
     result = GpxRead::kRefused;
   } else if (status != XML_STATUS_OK) {
-    strError = std::string(XML_ErrorString(XML_GetErrorCode(s.parser))) + " (line " +
-               std::to_string(XML_GetCurrentLineNumber(s.parser)) + ")";
+    strError = std::string(x.ErrorString(x.GetErrorCode(s.parser))) + " (line " +
+               std::to_string(x.GetCurrentLineNumber(s.parser)) + ")";
     result = GpxRead::kMalformed;
   } else if (!s.bSawGpx) {
     strError = "no gpx element";
     result = GpxRead::kMalformed;
   }
-  XML_ParserFree(s.parser);
+  x.ParserFree(s.parser);
   if (result == GpxRead::kOk) m_points.insert(m_points.end(), s.points.begin(), s.points.end());
   return result;
 }
