@@ -3,16 +3,13 @@
 // comes from the worker, whose decode of a photo no longer shown stops early.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
-#include <deque>
-#include <mutex>
-#include <thread>
 
 #include "imaging/photo_picture.h"
 #include "imaging/picture_worker.h"
 #include "tests/exif_builder.h"
 #include "tests/jpeg_fixture.h"
+#include "tests/posted_tasks.h"
 #include "tests/test_util.h"
 
 namespace {
@@ -139,26 +136,18 @@ TEST_F(FirstPictureTest, StoppedJpegDecodeGivesNothing) {
 TEST_F(FirstPictureTest, WorkerDropsAndStopsTheStaleDecode) {
   const std::string big = m_dir.File("big.jpg");
   QuadrantJpeg(big, 4000, 3000);
-  std::mutex m;
-  std::deque<std::function<void()>> posted;
+  CPostedTasks posted;
   std::vector<int> delivered;
-  CPictureWorker worker([&](std::function<void()> task) {
-    std::lock_guard<std::mutex> lock(m);
-    posted.push_back(std::move(task));
-  });
+  CPictureWorker worker(posted.Post());
   // The whole 12 megapixels take far longer to decode than the next Start takes to come.
   worker.Start(big, PhotoKind::kJpeg, 1, 0, 0, [&](CMyImage& img) { delivered.push_back(img.GetWidth()); });
   worker.Start(m_photo, PhotoKind::kJpeg, 6, 160, 130, [&](CMyImage& img) { delivered.push_back(img.GetWidth()); });
-  while (worker.Running() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  for (auto& t : posted) t();
+  EXPECT_EQ(posted.RunWhenDone(worker), 1u) << "the stale decode posted nothing";
   EXPECT_EQ(delivered, std::vector<int>{120}) << "only the photo opened last, reduced for the box and turned";
-  EXPECT_EQ(posted.size(), 1u) << "the stale decode posted nothing";
   EXPECT_EQ(worker.Stopped(), 1u) << "the stale decode ran to its end";
-  posted.clear();
   // A decode that is not replaced is not stopped.
   worker.Start(m_photo, PhotoKind::kJpeg, 1, 160, 130, [&](CMyImage& img) { delivered.push_back(img.GetWidth()); });
-  while (worker.Running() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  for (auto& t : posted) t();
+  posted.RunWhenDone(worker);
   EXPECT_EQ(worker.Stopped(), 1u);
   EXPECT_EQ(delivered.back(), 160);
 }

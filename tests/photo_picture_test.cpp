@@ -5,12 +5,9 @@
 // them for the window delivers only the latest request.
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <mutex>
-#include <thread>
-
 #include "imaging/photo_picture.h"
 #include "imaging/picture_worker.h"
+#include "tests/posted_tasks.h"
 #include "tests/test_util.h"
 #include "tests/tool_run.h"
 
@@ -122,33 +119,23 @@ TEST(PhotoPicture, RotatedPhonePhotoUpright) {
 
 TEST_F(PhotoPictureTest, WorkerDeliversOnlyTheLatest) {
   const std::string png = Make("convert", "w.png", "convert IN OUT");
-  std::mutex m;
-  std::deque<std::function<void()>> posted;
+  CPostedTasks posted;
   std::vector<int> delivered;
   {
-    CPictureWorker worker([&](std::function<void()> task) {
-      std::lock_guard<std::mutex> lock(m);
-      posted.push_back(std::move(task));
-    });
-    auto runPosted = [&] {
-      while (worker.Running() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      std::lock_guard<std::mutex> lock(m);
-      for (auto& t : posted) t();
-      posted.clear();
-    };
+    CPictureWorker worker(posted.Post());
     worker.Start(png, PhotoKind::kPng, 1, 0, 0, [&](CMyImage& img) { delivered.push_back(1); });
     worker.Start(png, PhotoKind::kPng, 6, 0, 0, [&](CMyImage& img) { delivered.push_back(img.GetWidth()); });
-    runPosted();
+    posted.RunWhenDone(worker);
     EXPECT_EQ(delivered, std::vector<int>{320}) << "only the second, turned";
     worker.Start(png, PhotoKind::kPng, 1, 0, 0, [&](CMyImage&) { delivered.push_back(3); });
     worker.Cancel();
-    runPosted();
+    posted.RunWhenDone(worker);
     EXPECT_EQ(delivered.size(), 1u) << "nothing after a cancel";
     worker.Start(m_dir.File("missing.png"), PhotoKind::kPng, 1, 0, 0, [&](CMyImage&) { delivered.push_back(4); });
-    runPosted();
+    posted.RunWhenDone(worker);
     EXPECT_EQ(delivered.size(), 1u) << "a picture that cannot be decoded is not delivered";
     worker.Start(png, PhotoKind::kPng, 1, 0, 0, [&](CMyImage&) { delivered.push_back(5); });
   }  // the destructor waits for the last one; its result is dropped
-  for (auto& t : posted) t();
+  posted.RunAll();
   EXPECT_EQ(delivered.size(), 1u);
 }
