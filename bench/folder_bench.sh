@@ -4,7 +4,7 @@
 # `exiftool -fast -csv -r -EXIF:all TREE` on the same folder of photos made from the
 # corpus (hard links of writable copies, so the tree costs no disk space and the page
 # cache holds it). Prints the number of threads the folder jobs use (TAGMIRA_THREADS
-# sets it; default the machine's cores, at most 8) and both ratios.
+# sets it; by default the free cores, 3 to 6) and both ratios.
 #
 #   bench/folder_bench.sh [PHOTOS] [TAGMIRA] [KIND]
 #
@@ -21,8 +21,7 @@ bench_start 2000 "$@"
 make_photo_tree "$count" "$corpus" "$work"
 echo "tree: $count photos (hard links to $tree_sources corpus photos, $tree_bytes bytes of originals)"
 
-threads=${TAGMIRA_THREADS:-$(nproc)}
-[ "$threads" -gt 8 ] && [ -z "${TAGMIRA_THREADS:-}" ] && threads=8
+threads=${TAGMIRA_THREADS:-"default (the free cores, 3 to 6)"}
 echo "threads: $threads"
 
 # Warm run, then the best of $runs runs, each into a fresh output folder. The

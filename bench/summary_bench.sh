@@ -27,8 +27,7 @@ tags="-FileName -FileSize -IFD0:ImageDescription -IFD0:Make -IFD0:Model -IFD0:Or
   -ExifIFD:WhiteBalance -ExifIFD:SceneCaptureType -IFD1:Compression -IFD1:XResolution
   -IFD1:YResolution -IFD1:ResolutionUnit -IFD1:ThumbnailOffset -IFD1:ThumbnailLength"
 
-threads=${TAGMIRA_THREADS:-$(nproc)}
-[ "$threads" -gt 8 ] && [ -z "${TAGMIRA_THREADS:-}" ] && threads=8
+threads=${TAGMIRA_THREADS:-"default (the free cores, 3 to 6)"}
 echo "threads: $threads"
 
 # A warm run, then the best of $runs runs; then the same on one thread, whose CSV must

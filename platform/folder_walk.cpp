@@ -135,6 +135,15 @@ bool HasPhotoExtension(const std::string& strName) {
   return false;
 }
 
+bool IsEmptyFolder(const std::string& strFolder) {
+  CDirHandle dir(strFolder);
+  if (!dir.get()) return false;
+  while (const dirent* e = readdir(dir.get())) {
+    if (!IsDotEntry(e->d_name)) return false;
+  }
+  return true;
+}
+
 bool HasJpegExtension(const std::string& strName) {
   size_t dot = strName.find_last_of('.');
   if (dot == std::string::npos) return false;

@@ -35,6 +35,9 @@ using WalkVisitor = std::function<WalkNext(const CWalkEntry& entry)>;
 // False when strFolder itself cannot be read (nothing was visited).
 bool WalkFolder(const std::string& strFolder, bool bSubFolders, const WalkVisitor& visit);
 
+// True when strFolder can be read and holds nothing but "." and "..".
+bool IsEmptyFolder(const std::string& strFolder);
+
 // "jpg" or "jpeg", in any case, after the last dot of the text.
 bool HasJpegExtension(const std::string& strName);
 

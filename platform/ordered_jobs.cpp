@@ -5,11 +5,12 @@
 #include <system_error>
 
 #include "platform/abort.h"
+#include "platform/thread_count.h"
 
 COrderedJobs::COrderedJobs(size_t nThreads, size_t nInFlight, bool bPumpWhileWaiting) : m_bPump(bPumpWhileWaiting) {
   if (nThreads <= 1 && !m_bPump) return;
   nThreads = std::max<size_t>(nThreads, 1);
-  m_nWindow = nInFlight ? nInFlight : 4 * nThreads;
+  m_nWindow = nInFlight ? nInFlight : kInFlightPerThread * nThreads;
   m_workers.reserve(nThreads);
   try {
     for (size_t i = 0; i < nThreads; ++i) m_workers.emplace_back([this] { WorkerLoop(); });
@@ -28,15 +29,16 @@ COrderedJobs::~COrderedJobs() {
   for (std::thread& t : m_workers) t.join();
 }
 
-size_t COrderedJobs::DefaultThreadCount() {
-  size_t n = std::thread::hardware_concurrency();
-  return std::clamp<size_t>(n, 1, 8);
-}
+size_t COrderedJobs::DefaultThreadCount() { return ThreadCountFor(ReadCoreState()); }
 
 void COrderedJobs::WorkerLoop() {
   std::unique_lock<std::mutex> lock(m_mutex);
   for (;;) {
-    m_cvWork.wait(lock, [this] { return m_bStop || !m_toDo.empty(); });
+    if (!m_bStop && m_toDo.empty()) {
+      ++m_nIdle;
+      m_cvWork.wait(lock, [this] { return m_bStop || !m_toDo.empty(); });
+      --m_nIdle;
+    }
     if (m_toDo.empty()) return;  // stopping, nothing left
     std::shared_ptr<CSlot> slot = std::move(m_toDo.front());
     m_toDo.pop_front();
@@ -46,7 +48,8 @@ void COrderedJobs::WorkerLoop() {
     slot->finish = std::move(finish);
     slot->work = nullptr;
     slot->bDone = true;
-    m_cvDone.notify_all();
+    // The submitter waiting for another item would only wake to wait again.
+    if (!m_pAwaited || m_pAwaited == slot.get()) m_cvDone.notify_all();
   }
 }
 
@@ -66,7 +69,10 @@ void COrderedJobs::FinishFront(std::unique_lock<std::mutex>& lock, bool bWait) {
 }
 
 void COrderedJobs::WaitFront(std::unique_lock<std::mutex>& lock) {
+  // Only the end of the front item wakes this thread.
+  m_pAwaited = m_inOrder.front().get();
   WaitFor(lock, [this] { return m_inOrder.front()->bDone; });
+  m_pAwaited = nullptr;
 }
 
 void COrderedJobs::WaitFor(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready) {
@@ -113,9 +119,18 @@ void COrderedJobs::Submit(Work work) {
   std::unique_lock<std::mutex> lock(m_mutex);
   m_inOrder.push_back(slot);
   m_toDo.push_back(std::move(slot));
-  m_cvWork.notify_one();
+  if (m_nIdle > 0) {
+    // Woken outside the lock, so that the worker need not wait for it at once.
+    lock.unlock();
+    m_cvWork.notify_one();
+    lock.lock();
+  }
   FinishFront(lock, false);
-  while (m_inOrder.size() >= m_nWindow) FinishFront(lock, true);
+  if (m_inOrder.size() < m_nWindow) return;
+  // A full window is let down to half before the next item goes in: one wake of this
+  // thread finishes a run of items, and the workers still hold plenty to do meanwhile
+  // (on a busy machine each wake may wait for a core).
+  while (m_inOrder.size() > m_nWindow / 2) FinishFront(lock, true);
 }
 
 void COrderedJobs::Drain() {

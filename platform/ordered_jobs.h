@@ -7,8 +7,9 @@
 // item's work and finishing step run inside Submit, exactly as a plain loop would.
 //
 // At most a few items per thread are in flight (or the count the owner sets), so
-// memory stays flat whatever the number of items; Submit returns only once the window
-// has room for the next item, finishing what is done while it waits. The work of
+// memory stays flat whatever the number of items; once the window is full, Submit
+// finishes items until it is half empty before it returns, so that the submitting
+// thread wakes once per run of items, not once per item. The work of
 // different items must not share mutable state.
 //
 // A caller that must stay responsive (a window's run) asks for pumping: the work then
@@ -29,9 +30,10 @@ class COrderedJobs {
  public:
   using Finish = std::function<void()>;
   using Work = std::function<Finish()>;
+  static constexpr size_t kInFlightPerThread = 64;
 
   // nThreads 0 or 1: no workers, unless bPumpWhileWaiting (then one). nInFlight: the
-  // most items submitted and not yet finished (0: four per thread). Workers that the
+  // most items submitted and not yet finished (0: kInFlightPerThread per thread). Workers that the
   // system refuses to start leave fewer (none: the work runs inside Submit).
   explicit COrderedJobs(size_t nThreads, size_t nInFlight = 0, bool bPumpWhileWaiting = false);
   // Finishes every submitted item, then ends the workers.
@@ -49,7 +51,8 @@ class COrderedJobs {
   void RunAlone(const std::function<void()>& fn);
   size_t GetThreadCount() const { return m_workers.empty() ? 1 : m_workers.size(); }
 
-  // The machine's cores, at most 8 (more threads only wait for the disk), at least 1.
+  // The cores free at this moment, within 1 and the count past which more threads
+  // gain nothing (platform/thread_count.h).
   static size_t DefaultThreadCount();
 
  private:
@@ -73,7 +76,9 @@ class COrderedJobs {
   std::condition_variable m_cvDone;  // submitter: an item is done
   std::deque<std::shared_ptr<CSlot>> m_inOrder;  // submitted, not yet finished, in order
   std::deque<std::shared_ptr<CSlot>> m_toDo;     // submitted, not yet taken by a worker
+  const CSlot* m_pAwaited = nullptr;  // the item the submitter waits for, if only that one
   size_t m_nWindow = 0;
+  size_t m_nIdle = 0;  // workers waiting for an item
   bool m_bPump = false;
   bool m_bStop = false;
   std::vector<std::thread> m_workers;

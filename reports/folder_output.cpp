@@ -36,8 +36,15 @@ std::string ReportName(std::string_view strName, const char* pszExtension) {
 
 // A file that cannot be written is skipped without a word; the count of failures
 // tells the owner of the run afterwards.
-bool WriteReportBytes(const std::string& strPath, const std::string& strReport, bool bOdm) {
-  return bOdm ? SafeWriteFile(strPath, strReport, 0) : WriteReportFile(strPath, strReport);
+bool WriteReportBytes(const std::string& strPath, const std::string& strReport, bool bOdm, unsigned nFlags) {
+  return bOdm ? SafeWriteFile(strPath, strReport, nFlags) : WriteReportFile(strPath, strReport, nFlags);
+}
+
+// Into an output folder that held nothing when the run started, every report is a
+// new file: the safe write links each in without looking its name up first. Into one
+// with files, most names may be taken (a run again), and the ordinary way is quicker.
+unsigned ReportWriteFlags(const std::string& strOutFolder) {
+  return IsEmptyFolder(strOutFolder) ? kSafeWriteLikelyNew : 0u;
 }
 
 
@@ -51,7 +58,8 @@ class CReportPhotoJob : public CPhotoJob {
         m_strOutPrefix(FolderPrefix(strOutFolder)),
         m_pszExtension(GetOutputKind(out.m_nOutputType).pszExtension),
         m_bTemplate(out.m_nOutputType == kOutputHtml && out.m_bUseTemplate),
-        m_bOdm(out.m_nOutputType == kOutputOdm) {}
+        m_bOdm(out.m_nOutputType == kOutputOdm),
+        m_nWriteFlags(ReportWriteFlags(strOutFolder)) {}
 
   PhotoWork TakePhoto(const CPhotoEntry& entry, CFolderRun& run) override {
     std::string strOut = m_strOutPrefix + ReportName(entry.Name(), m_pszExtension);
@@ -91,7 +99,7 @@ class CReportPhotoJob : public CPhotoJob {
         if (bTooLarge) {
           outcome.bFailed = true;
         } else if (m_out.m_bQuiet) {
-          outcome.bFailed = !WriteReportBytes(strOut, *pReport, m_bOdm);  // overwritten without asking
+          outcome.bFailed = !WriteReportBytes(strOut, *pReport, m_bOdm, m_nWriteFlags);  // overwritten without asking
         } else {
           bWriteAtFinish = true;
         }
@@ -106,7 +114,7 @@ class CReportPhotoJob : public CPhotoJob {
       struct stat st;
       if (bWriteAtFinish && (lstat(strOut.c_str(), &st) != 0 || m_replace.MayReplace(strOut))) {
         try {
-          o.bFailed = !WriteReportBytes(strOut, *pReport, m_bOdm);
+          o.bFailed = !WriteReportBytes(strOut, *pReport, m_bOdm, m_nWriteFlags);
         } catch (const std::bad_alloc&) {
           o.bFailed = true;
         }
@@ -120,6 +128,7 @@ class CReportPhotoJob : public CPhotoJob {
   const char* m_pszExtension;
   const bool m_bTemplate;
   const bool m_bOdm;
+  const unsigned m_nWriteFlags;
   // Touched on the walking thread only: report paths handed out and not yet finished,
   // and the replace question with its answers for all.
   mutable std::multiset<std::string> m_inFlight;

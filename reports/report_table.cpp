@@ -128,6 +128,6 @@ std::string CReportTable::MakeTextReport() const {
   return s;
 }
 
-bool WriteReportFile(const std::string& strPath, const std::string& strReport) {
-  return SafeWriteFile(strPath, ToCodePage(strReport), 0);
+bool WriteReportFile(const std::string& strPath, const std::string& strReport, unsigned nFlags) {
+  return SafeWriteFile(strPath, ToCodePage(strReport), nFlags);
 }

@@ -72,8 +72,9 @@ class CReportTable {
 };
 
 // The report file write: create or truncate the file and write the report converted
-// to the code page, no byte-order mark. False when the file cannot be written.
-bool WriteReportFile(const std::string& strPath, const std::string& strReport);
+// to the code page, no byte-order mark, with the safe write's nFlags (no flush by
+// default). False when the file cannot be written.
+bool WriteReportFile(const std::string& strPath, const std::string& strReport, unsigned nFlags = 0);
 
 // The information block of a loaded image as text: the six lines of InfoLines, each
 // starting "\r\n", a tab between label and value ("\r\nファイル名 : \t" ...).

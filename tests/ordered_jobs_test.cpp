@@ -2,12 +2,14 @@
 // thread in submission order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
 
 #include "platform/ordered_jobs.h"
+#include "platform/thread_count.h"
 
 TEST(OrderedJobs, FinishesInSubmissionOrder) {
   // Work that takes longer the earlier it was submitted still finishes in order, on
@@ -34,7 +36,26 @@ TEST(OrderedJobs, FinishesInSubmissionOrder) {
     EXPECT_TRUE(bOnCaller);
   }
   EXPECT_GE(COrderedJobs::DefaultThreadCount(), 1u);
-  EXPECT_LE(COrderedJobs::DefaultThreadCount(), 8u);
+  EXPECT_LE(COrderedJobs::DefaultThreadCount(), kMostUsefulThreads);
+}
+
+TEST(OrderedJobs, WindowBoundsTheItemsInFlight) {
+  // However fast the work, no more than the window is submitted and not finished: the
+  // submitter finishes a run of items whenever it is full.
+  for (size_t nWindow : {2u, 8u, 0u}) {
+    size_t nSubmitted = 0, nFinished = 0, nMost = 0;
+    {
+      COrderedJobs jobs(3, nWindow);
+      for (int i = 0; i < 500; ++i) {
+        ++nSubmitted;
+        jobs.Submit([&nFinished]() -> COrderedJobs::Finish { return [&nFinished] { ++nFinished; }; });
+        nMost = std::max(nMost, nSubmitted - nFinished);
+      }
+    }
+    EXPECT_EQ(nFinished, 500u);
+    EXPECT_LE(nMost, nWindow ? nWindow : 3 * COrderedJobs::kInFlightPerThread) << nWindow;
+    EXPECT_GE(nMost, 1u);
+  }
 }
 
 TEST(OrderedJobs, RunAloneWaitsForTheOthersAndKeepsTheOrder) {
