@@ -437,33 +437,34 @@ namespace {
 // The quick way of kSafeWriteLikelyNew: true once the complete file has the new name
 // strPath; false when it has not (nothing is left behind either way: the file had no
 // name), and the caller writes it the ordinary way, which also says why it failed.
-bool WriteUnnamedAsNew(const std::string& strPath, std::string_view data, unsigned nFlags) {
+bool WriteUnnamedAsNew(const std::string& strPath, std::string_view data) {
   // The test seams see every write of the ordinary way.
   if (!g_bUnnamed || g_faultHook || g_replaceHook || g_attributeHook) return false;
   if (strPath.empty() || strPath.back() == '/') return false;
   const std::string strFolder = FolderOf(strPath);
-  RemoveLeftovers(strFolder);
-  const int fd = ::open(strFolder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool bOk = true;
+  const int dfd = ::open(strFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return false;
+  if (g_bListWithUnnamed) RemoveLeftovers(dfd, strFolder);
+  const int fd = openat(dfd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  bool bOk = fd >= 0;
   for (size_t nDone = 0; bOk && nDone < data.size();) {
     const ssize_t r = ::write(fd, data.data() + nDone, data.size() - nDone);
     if (r < 0 && errno == EINTR) continue;
     bOk = r > 0;
     if (bOk) nDone += static_cast<size_t>(r);
   }
-  if (bOk && (nFlags & kSafeWriteSync)) bOk = fsync(fd) == 0;
-  bOk = bOk && LinkUnnamed(fd, strPath);
+  bOk = bOk && LinkUnnamed(fd, dfd, NameOf(strPath));
   // Linked: a close that fails now is a failed write, as in the ordinary way.
-  if (::close(fd) != 0 && bOk) return false;
-  if (bOk && (nFlags & kSafeWriteSync)) SyncFolder(strFolder);
+  if (fd >= 0 && ::close(fd) != 0) bOk = false;
+  ::close(dfd);
   return bOk;
 }
 
 }  // namespace
 
 bool SafeWriteFile(const std::string& strPath, std::string_view data, unsigned nFlags) {
-  if ((nFlags & kSafeWriteLikelyNew) && !(nFlags & kSafeWriteNewOnly) && WriteUnnamedAsNew(strPath, data, nFlags))
+  if ((nFlags & kSafeWriteLikelyNew) && !(nFlags & (kSafeWriteNewOnly | kSafeWriteSync)) &&
+      WriteUnnamedAsNew(strPath, data))
     return true;
   CSafeWriter w;
   return w.Begin(strPath, nFlags & ~kSafeWriteLikelyNew) && w.Write(data) && w.Commit();

@@ -23,11 +23,11 @@ enum SafeWriteFlags : unsigned {
   kSafeWriteSync = 1u,
   // The target must not exist: the commit fails with EEXIST instead of replacing.
   kSafeWriteNewOnly = 2u,
-  // SafeWriteFile only: the target is most likely new (a folder job's report). The
-  // content goes to an unnamed file that is linked in under the name, without looking
-  // the name up first; only when the name is taken (or the quick way is not
-  // available) is the file written the ordinary way. Writers filling one folder then
-  // take its lock once per file, not twice.
+  // SafeWriteFile without kSafeWriteSync only: the target is most likely new (a folder
+  // job's report). The content goes to an unnamed file that is linked in under the
+  // name, without looking the name up first; only when the name is taken (or the quick
+  // way is not available) is the file written the ordinary way. Writers filling one
+  // folder then take its lock once per file, not twice.
   kSafeWriteLikelyNew = 4u,
 };
 
