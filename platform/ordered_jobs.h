@@ -30,7 +30,7 @@ class COrderedJobs {
  public:
   using Finish = std::function<void()>;
   using Work = std::function<Finish()>;
-  static constexpr size_t kInFlightPerThread = 64;
+  static constexpr size_t kInFlightPerThread = 4;
 
   // nThreads 0 or 1: no workers, unless bPumpWhileWaiting (then one). nInFlight: the
   // most items submitted and not yet finished (0: kInFlightPerThread per thread). Workers that the

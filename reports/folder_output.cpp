@@ -18,6 +18,7 @@
 #include "platform/message_box.h"
 #include "platform/file_io.h"
 #include "platform/folder_walk.h"
+#include "platform/ordered_jobs.h"
 #include "platform/paths.h"
 #include "platform/replace_question.h"
 #include "platform/safe_write.h"
@@ -25,6 +26,8 @@
 #include "reports/odm_report.h"
 
 namespace {
+
+constexpr size_t kReportsInFlightPerThread = 64;
 
 // The report name of a photo: its name cut before the last dot, then the extension.
 std::string ReportName(std::string_view strName, const char* pszExtension) {
@@ -164,7 +167,10 @@ CFolderJobResult CFileOut::OutputFolder(const std::string& strFolder, const std:
   options.bTakeFolders = true;
   options.bCountFirst = bCountFirst;
   // Overwrite questions come before each write, in order: only a quiet run uses workers.
-  options.nThreads = m_bQuiet ? m_nThreads : 1;
+  options.nThreads = !m_bQuiet ? 1 : m_nThreads ? m_nThreads : COrderedJobs::DefaultThreadCount();
+  // A report is a few kilobytes: a deep queue keeps the workers busy while the walking
+  // thread waits for a core on a busy machine.
+  options.nInFlight = kReportsInFlightPerThread * options.nThreads;
   CFolderRun run(options);
   CReportPhotoJob job(*this, strOutFolder);
   CProgressView view(m_fnProgress, m_fnCounted);
