@@ -22,8 +22,10 @@
 #include "jobs/folder_job.h"
 
 // Photos on workers at once, for the window and the command line alike: a rewrite
-// mostly waits for the disk, and the file system commits several of those waits together.
-constexpr int kBatPhotosInFlight = 8;
+// mostly waits for the disk (its flush), not for a core, and the file system commits
+// the flushes that wait together in one go. 16 took 2,000 photos in 0.6 to 0.75 times
+// the time of 8 on a shared 15-core machine; 32 gained nothing more.
+constexpr int kBatPhotosInFlight = 16;
 
 class CBatRun {
  public:

@@ -56,6 +56,9 @@ sync
 bytes=$(du -sb "$work/a" | cut -f1)
 echo "trees: $(echo $trees | wc -w) x $count photos (copies of $n corpus photos, $bytes bytes each)"
 
+# Each command starts after a sync: what the one before left unflushed (the peers
+# flush nothing) is not written to the disk inside the next one's time.
+start() { sync; date +%s.%N; }
 now() { date +%s.%N; }
 elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.6f", b - a }'; }
 div() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.6f", a / b }'; }
@@ -72,7 +75,7 @@ row() { printf '%-44s %8.3f s  %7.0f photos/s  %5.2f x tagmira  %s\n' "$1" "$2" 
 run_bd() {
   prog=$1 tree=$2
   shift 2
-  t0=$(now)
+  t0=$(start)
   env "$@" "$prog" -bd "$tree" --shot="$shot" --changed="$changed" --digitized="$digitized" \
     --add-missing=1 --sub=0 > "$work/tagmira.log" 2>&1 || true
   t1=$(now)
@@ -90,7 +93,7 @@ if [ -n "$before" ]; then
 fi
 
 if have exiftool; then
-  t0=$(now)
+  t0=$(start)
   exiftool -q -q -overwrite_original -DateTimeOriginal="$shot" -ModifyDate="$changed" \
     -CreateDate="$digitized" "$work/b" > /dev/null 2>&1 || true
   t1=$(now)
@@ -99,11 +102,11 @@ fi
 if have exiv2; then
   set -- -M"set Exif.Photo.DateTimeOriginal $shot" -M"set Exif.Image.DateTime $changed" \
     -M"set Exif.Photo.DateTimeDigitized $digitized"
-  t0=$(now)
+  t0=$(start)
   find "$work/d" -type f -print0 | xargs -0 -n 1 exiv2 "$@" > /dev/null 2>&1 || true
   t1=$(now)
   row "exiv2 -M, one process per photo:" "$(elapsed "$t0" "$t1")"
-  t0=$(now)
+  t0=$(start)
   find "$work/e" -type f -print0 | xargs -0 -P 8 -n 16 exiv2 "$@" > /dev/null 2>&1 || true
   t1=$(now)
   row "xargs -P8 exiv2 -M (16 photos a process):" "$(elapsed "$t0" "$t1")"

@@ -11,10 +11,11 @@
 #   bench/write_bench.sh [BIG] [TAGMIRA]
 #
 # BIG defaults to 50000; TAGMIRA to build/bin/tagmira of this checkout. BENCH_RUNS
-# (default 9) rounds, each running every command once in turn, so that they share the
-# machine's load; each command's best time is shown (warm cache). BENCH_BEFORE=PROGRAM
-# adds rows for another build of tagmira (say, the one before a change). Peers that
-# are not installed are left out.
+# (default 9) rounds, each running every command once in turn (starting at another one
+# each round), so that they share the machine's load, with a sync before each; each
+# command's best time is shown (warm cache). BENCH_BEFORE=PROGRAM adds rows for another
+# build of tagmira (say, the one before a change). Peers that are not installed are
+# left out.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -72,16 +73,21 @@ timed() {
   photo=$1
   commands > "$work/cmds"
   : > "$work/best"
+  nc=$(wc -l < "$work/cmds")
   i=0
   while [ "$i" -lt "$runs" ]; do
-    k=0
-    while IFS='|' read -r label cmd; do
-      k=$((k + 1))
+    # Each round starts at the next command, so that none is always first.
+    r=$((i % nc))
+    { tail -n +$((r + 1)) "$work/cmds"; head -n "$r" "$work/cmds"; } | awk -v r="$r" -v n="$nc" '{ print (NR + r - 1) % n + 1 "|" $0 }' > "$work/round"
+    while IFS='|' read -r k label cmd; do
+      # What the command before left unflushed (the peers flush nothing) would
+      # otherwise reach the disk inside the next command's flush.
+      sync
       t0=$(date +%s%N)
       $cmd "$photo" > /dev/null 2>&1 < /dev/null || true
       t1=$(date +%s%N)
       echo "$k|$label|$(( (t1 - t0) / 1000 ))" >> "$work/best"
-    done < "$work/cmds"
+    done < "$work/round"
     i=$((i + 1))
   done
   sort -t'|' -k1,1n -k3,3n "$work/best" | awk -F'|' '!seen[$1]++ { print $2 "|" $3 }'
