@@ -4,6 +4,7 @@
 // exiftool).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -394,7 +395,8 @@ TEST(GeotagJob, ArgumentsAndTracksItCannotUse) {
 }
 
 namespace {
-int g_nGeoFileFlushes = 0, g_nGeoFolderFlushes = 0;
+// The job's workers flush at once.
+std::atomic<int> g_nGeoFileFlushes{0}, g_nGeoFolderFlushes{0};
 bool CountGeoFlush(const std::string& strPath) {
   ++(strPath.back() == '/' ? g_nGeoFolderFlushes : g_nGeoFileFlushes);
   return true;
