@@ -162,7 +162,7 @@ CDocResult CPhotoDocument::DeleteExif() {
 CDocResult CPhotoDocument::Save(bool bBackup, std::string* pBackupPath) {
   if (!IsOpen()) return {DocStatus::kNothingOpen, 0};
   if (m_exif.IsTiff()) return {DocStatus::kWriteFailed, EINVAL};
-  StartWriteJob();
+  StartWriteJob(WriteJobKind::kOneFile);
   TakeRefusedAttributeCount();
   // Locked from the check to the rename: nobody writes the file in between.
   CMyFile file;
@@ -194,7 +194,7 @@ CDocResult CPhotoDocument::SaveAs(const std::string& strTarget) {
   // The same file under another spelling is saved in place: writing it as a separate
   // target would read and replace one file at the same time.
   if (IsSameFile(strTarget, GetPath())) return Save(false);
-  StartWriteJob();
+  StartWriteJob(WriteJobKind::kOneFile);
   TakeRefusedAttributeCount();
   {
     // The photo's own file gives the picture: one changed since it was read gives the

@@ -3,6 +3,7 @@
 #include "engine/exif.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
+#include "platform/safe_write.h"
 #include "platform/str_format.h"
 
 namespace {
@@ -169,6 +170,7 @@ CFolderJobResult PreviewFolder(const CGeoOptions& options, const CGpxTrack& trac
 CGeoRun::CGeoRun(CGeoOptions options, const CGpxTrack& track) : m_options(std::move(options)), m_track(track) {}
 
 CFolderJobResult CGeoRun::Run(CFolderJobView& view) {
+  StartWriteJob();
   m_nTotal = m_nDone = m_nPlaced = m_nKept = m_nFailed = 0;
   CFolderJobOptions o = FolderOptions(m_options, m_nThreads, m_bPump);
   o.bCountFirst = true;

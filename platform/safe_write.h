@@ -90,10 +90,10 @@ bool SafeWriteFile(const std::string& strPath, std::string_view data, unsigned n
 // kSafeWriteSync, for callers that must not create a file.
 bool ReplaceFileContent(const std::string& strPath, std::string_view data);
 
-// Starts a job that writes files (a report run, a summary, a batch run, a save from
-// the window): its first write into each folder removes the leftovers of killed
-// writers there, once per folder and job, not once per file. A one-file job (the
-// command line's tag write, which a script may run for each photo of a large folder)
+// Starts a job that writes files (a report run, a summary, a batch run): its first
+// write into each folder removes the leftovers of killed writers there, once per
+// folder and job, not once per file. A one-file job (the command line's tag write,
+// which a script may run for each photo of a large folder, and the window's save)
 // lists a folder only where the unnamed temporary file is not available, so that its
 // time does not grow with the folder; a leftover under its own file's hidden name it
 // still replaces.

@@ -18,6 +18,7 @@
 #include "geotag/geo_run.h"
 #include "geotag/gpx_track.h"
 #include "platform/disk_flush.h"
+#include "platform/safe_write.h"
 #include "tests/exif_builder.h"
 #include "tests/test_util.h"
 
@@ -420,4 +421,19 @@ TEST(GeotagJob, FlushesTheFolderOncePerBatch) {
   EXPECT_EQ(g_nGeoFileFlushes, kPhotos);
   EXPECT_GE(g_nGeoFolderFlushes, 1);
   EXPECT_LT(g_nGeoFolderFlushes, kPhotos / 2);
+}
+
+// The run is a folder job of its own: after a one-file save (which lists no folder) it
+// still removes a killed writer's leftover from the folders it writes into.
+TEST(GeotagJob, RemovesLeftoversOfItsFolder) {
+  CTempDir dir;
+  WriteBytes(dir.File("track.gpx"), Gpx("<trk><trkseg>" + Point(35, 139, "2024-05-01T00:04:00Z") +
+                                        Point(35.01, 139.01, "2024-05-01T00:06:00Z") + "</trkseg></trk>"));
+  fs::create_directories(dir.File("pics"));
+  WriteBytes(dir.File("pics/p.jpg"), GeoPhoto("2024:05:01 09:05:00", false));
+  WriteBytes(dir.File("pics/.tagmira-l0123456789ab"), "a killed writer's photo");
+  StartWriteJob(WriteJobKind::kOneFile);
+  EXPECT_EQ(RunJob({dir.File("track.gpx"), dir.File("pics"), "--sub=0"}), 0);
+  EXPECT_FALSE(fs::exists(dir.File("pics/.tagmira-l0123456789ab")));
+  EXPECT_TRUE(fs::exists(dir.File("pics/p.jpg")));
 }
