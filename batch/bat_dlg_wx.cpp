@@ -170,7 +170,7 @@ void CBatDlg::CreateControls() {
   wxArrayString zones;
   for (const char* z : kZoneChoices) zones.Add(Wx(z));
   m_pTimeZone = new wxComboBox(pItemBox, kIdBatTimeZone, Wx(m_strTimeZone.empty() ? kNoZone : m_strTimeZone),
-                               wxDefaultPosition, ConvertDialogToPixels(wxSize(50, -1)), zones);
+                               wxDefaultPosition, ConvertDialogToPixels(wxSize(66, -1)), zones);
   pZone->Add(m_pTimeZone, 0, wxALIGN_CENTER_VERTICAL);
   addNote(pZone, "チェックした日時のオフセットに設定します");
   pMore->Add(pZone, 0, wxALIGN_CENTER_VERTICAL);

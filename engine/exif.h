@@ -100,7 +100,8 @@ class CMyExif {
   bool SaveFile(const std::string& strTarget);
 
   // ---- editing (exif_edit.cpp) ----
-  // pData: the value bytes when the value is not inline (little-endian units).
+  // pData: the value bytes when the value is not inline (little-endian units). An
+  // entry keeps its type, except that a text may go between ASCII and UTF-8.
   bool SetTagValue(int nIfd, EXIFINFO entry, bool bAddIfMissing, const uint8_t* pData);
   bool SetEntry(int nIfd, EXIFINFO entry, const uint8_t* pData, int k);
   bool AddEntry(int nIfd, EXIFINFO entry, const uint8_t* pData);

@@ -14,6 +14,13 @@ namespace {
 
 bool IsIfdIndex(int nIfd) { return nIfd >= 0 && nIfd < kIfdCount; }
 
+// A text may go from code-page bytes (ASCII) to UTF-8 and back: both are one byte a
+// unit ending in a NUL. Any other change of type is refused.
+bool MayTakeType(uint16_t wOld, uint16_t wNew) {
+  auto text = [](uint16_t w) { return w == kTypeAscii || w == kTypeUtf8; };
+  return wOld == wNew || (text(wOld) && text(wNew));
+}
+
 // Byte size of the value when it lies out of line, 0 when it is inline. False when
 // the value cannot be taken: out of line without bytes, or larger than any block.
 bool OutOfLineSize(const EXIFINFO& e, const uint8_t* pData, size_t& nSize) {
@@ -106,7 +113,7 @@ bool CMyExif::SetTagValue(int nIfd, EXIFINFO entry, bool bAddIfMissing, const ui
 bool CMyExif::SetEntry(int nIfd, EXIFINFO entry, const uint8_t* pData, int k) {
   if (!m_bLoaded || !IsIfdIndex(nIfd) || k < 0 || k >= GetEntryCount(nIfd)) return false;
   EXIFINFO& old = m_arrEntries[nIfd][k];
-  if (old.wType != entry.wType) return false;
+  if (!MayTakeType(old.wType, entry.wType)) return false;
   size_t nSize;
   if (!OutOfLineSize(entry, pData, nSize)) return false;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <tuple>
 
 #include "app/command_line.h"
 #include "engine/edit_rules.h"
@@ -81,6 +82,37 @@ int RunW(const std::vector<std::string>& rest) {
   std::vector<std::string> args = {"tagmira", "-w"};
   args.insert(args.end(), rest.begin(), rest.end());
   return DispatchCommandLine(args, false).nStatus;
+}
+
+// With the setting on, a text beyond ASCII replacing an ASCII entry turns it into a
+// UTF-8 entry, inline or out of line, in place or laid out afresh (big-endian); the
+// type of any other entry still cannot change.
+TEST(Utf8Values, SettingTurnsAnAsciiTextIntoUtf8) {
+  SetCodePage("CP932");
+  CTempDir dir;
+  CProfileGuard profile(dir.File("Tagmira.ini"));
+  WriteProfileInt("Main", "Utf8Text", 1);
+  for (bool be : {false, true}) {
+    CExifBuilder b(be);
+    b.Ifd(kIfd0).Ascii(0x010F, "Maker").Ascii(0x0131, "ab").Ascii(0x013B, "Tagmira").Short(0x0112, 1);
+    b.Ifd(kIfdExif).Ascii(0xA437, "Taro Yamada");
+    const std::string path = dir.File(be ? "be.jpg" : "le.jpg");
+    WriteBytes(path, MakeJpeg(b.Block()));
+    ASSERT_EQ(RunW({"131", "画", path}), 0) << be;       // 3 bytes and a NUL: inline
+    ASSERT_EQ(RunW({"13B", "山田花子", path}), 0) << be;  // out of line, longer
+    ASSERT_EQ(RunW({"A437", "鈴木一郎", path}), 0) << be;  // out of line, the same size
+    CMyExif exif;
+    ASSERT_EQ(exif.LoadFile(path), ExifLoad::kLoaded);
+    for (const auto& [nIfd, wTag, text] : {std::tuple{kIfd0, 0x0131, "画"}, std::tuple{kIfd0, 0x013B, "山田花子"},
+                                            std::tuple{kIfdExif, 0xA437, "鈴木一郎"}}) {
+      ASSERT_TRUE(FindEntry(exif, nIfd, wTag));
+      EXPECT_EQ(FindEntry(exif, nIfd, wTag)->wType, kTypeUtf8) << wTag;
+      EXPECT_EQ(exif.GetTagValueText(nIfd, wTag), text);
+    }
+    EXPECT_EQ(exif.GetTagValueText(kIfd0, 0x010F), "Maker");
+    EditedValue v = AsciiValue(0x0112, "x");
+    EXPECT_FALSE(exif.SetTagValue(kIfd0, v.info, false, v.data.empty() ? nullptr : v.data.data()));
+  }
 }
 
 // A rewrite that lays the block out afresh keeps a UTF-8 value byte for byte; -w writes
