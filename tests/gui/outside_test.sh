@@ -2,7 +2,8 @@
 # The main window driven from outside with xdotool, as a user would, on the display the
 # caller provides (run_gui_tests.sh): Escape in an open menu keeps the program running;
 # an edit followed by the open command asks about the unsaved change first; the GPS log
-# window opens from the keyboard and closes on Escape; a resize from outside below the
+# window opens from the keyboard and closes on Escape; the batch window takes its shift
+# mode from the keyboard and keeps it; a resize from outside below the
 # minimum prints no toolkit warnings; a save after a batch run over the photo's folder
 # keeps both the batch's date and the edit.
 # usage: outside_test.sh BIN_DIR PHOTO
@@ -101,6 +102,19 @@ GEO=$(wait_window "GPSログ")
 xdotool key Escape
 sleep 0.6
 [ -z "$(window_named 'GPSログ')" ] || fail "Escape did not close the GPS log window"
+
+# ツール → バッチ処理 from the keyboard; 日時をずらす by its mnemonic; Escape closes the
+# window, which keeps the mode in the settings.
+xdotool key alt+t
+sleep 0.4
+xdotool key b
+[ -n "$(wait_window "バッチ処理")" ] || fail "ツール → バッチ処理 did not open the batch window"
+xdotool key alt+h
+sleep 0.4
+xdotool key Escape
+sleep 0.6
+[ -z "$(window_named 'バッチ処理')" ] || fail "Escape did not close the batch window"
+iconv -f CP932 -t UTF-8 "$WORK/Tagmira.ini" | tr -d '\r' | grep -qx "ずらす=1" || fail "the batch window did not keep its shift mode"
 alive || fail "the program ended"
 [ "$(md5sum < "$WORK/photo.jpg")" = "$ORIGINAL" ] || fail "the photo was written without being saved"
 
