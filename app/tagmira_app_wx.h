@@ -19,7 +19,6 @@ class CTagmiraApp : public wxApp {
   // What TagmiraGuiMain was asked to do (kGuiModeMain or kGuiModeCmdHelp) and the
   // command line it was given (args[0] is the program).
   void SetStartMode(int nMode, const std::vector<std::string>& args);
-  const std::vector<std::string>& GetArgs() const { return m_args; }
 
   // The shared things every graphical run needs: image decoders, the message box hook
   // and the message pump of the folder walks. OnInit calls it; the GUI tests call it

@@ -82,10 +82,10 @@ class CMyExif {
   std::string GetTagValueText(int nIfd, uint16_t wTag);
 
   // ---- writing (exif_writer.cpp; the file rewrites in containers/) ----
-  // Lays the five tables out afresh into a new little-endian block. growth is the
-  // number of bytes the caller expects the block to grow by. False (and the model
-  // unchanged) when the new block would not fit in a JPEG segment.
-  bool RebuildBlock(int nGrowth);
+  // Lays the five tables out afresh into a new little-endian block, sized from its
+  // layout. False (and the model unchanged) when the new block would not fit in a JPEG
+  // segment.
+  bool RebuildBlock();
   // Reverses the bytes of each of n units of 2 or 4 bytes; other units: no change.
   static void SwapArray(void* p, int n, int nUnit);
   // Writes the block back into the JPEG at m_strFilePath, through a temporary file

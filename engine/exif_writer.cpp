@@ -18,7 +18,7 @@
 // points past the end of the block (at a preview after the Exif segment) also keeps
 // the block's length: a shorter block is padded with zeros, a longer one refused.
 //
-// Putting the block into the file is engine/jpeg_rewrite.cpp.
+// Putting the block into the file is containers/jpeg_rewrite.cpp.
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -374,8 +374,7 @@ bool RebuildExifBlock(CMyExif& exif, const CSuppliedValue* pSupplied, size_t nSu
   return true;
 }
 
-bool CMyExif::RebuildBlock(int nGrowth) {
-  // The new block is sized from its layout; nGrowth is only the caller's estimate.
+bool CMyExif::RebuildBlock() {
   return RebuildExifBlock(*this, nullptr, 0);
 }
 

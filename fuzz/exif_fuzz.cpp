@@ -153,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   edited.GetThumbnail(bytes);
 
   CMyExif rebuilt = exif;
-  if (rebuilt.RebuildBlock(0)) {
+  if (rebuilt.RebuildBlock()) {
     RenderAll(rebuilt);
     CheckReadsBack(rebuilt);
     if (bCheckNote) CheckMakerNoteKept(note, rebuilt);

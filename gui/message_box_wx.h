@@ -1,4 +1,4 @@
-// The graphical program's message boxes: the hook that app/message_box.h calls.
+// The graphical program's message boxes: the hook that platform/message_box.h calls.
 #pragma once
 
 #include <string>

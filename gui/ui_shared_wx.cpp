@@ -4,8 +4,3 @@ CUiSwitches& UiSwitches() {
   static CUiSwitches s_switches;
   return s_switches;
 }
-
-const wxBrush& BackBrush() {
-  static const wxBrush s_brush(BackColour());
-  return s_brush;
-}

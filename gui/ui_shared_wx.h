@@ -1,8 +1,7 @@
 // What every window of the graphical program shares: the tool tip and gesture
-// switches, the background colour of the dialogs and the brush made from it.
+// switches and the background colour of the dialogs.
 #pragma once
 
-#include <wx/brush.h>
 #include <wx/colour.h>
 
 // The switches of the settings dialog. Read by every window with tool tips, and by the
@@ -17,5 +16,3 @@ CUiSwitches& UiSwitches();
 
 // Text background of every dialog and control that does not name its own.
 inline wxColour BackColour() { return wxColour(255, 250, 250); }
-// The solid brush of BackColour, made once.
-const wxBrush& BackBrush();

@@ -20,7 +20,6 @@ class CAboutDlg : public wxDialog {
   explicit CAboutDlg(wxWindow* pParent);
 
   // The page the link shows and opens.
-  const std::string& GetPageUrl() const { return m_strPageUrl; }
   // The update button's work: starts the check against the update address on a worker
   // and returns; the box says it is checking, and shows the answer when it comes. Closing
   // the box meanwhile drops the check.

@@ -64,18 +64,6 @@ const char* DirectionName(int nDir) {
   return nDir >= 1 && nDir <= 4 ? kNames[nDir] : "";
 }
 
-bool ActionLeavesTheList(GestureAction action) {
-  switch (action) {
-    case GestureAction::kSave: case GestureAction::kSaveAs: case GestureAction::kBatch:
-    case GestureAction::kMakerNote: case GestureAction::kSummary: case GestureAction::kAbout:
-    case GestureAction::kFileOutput: case GestureAction::kSettings: case GestureAction::kImageView:
-    case GestureAction::kHelp: case GestureAction::kOpen: case GestureAction::kClose:
-      return true;
-    default:
-      return false;
-  }
-}
-
 void CGestureRecogniser::Start(CGesturePoint pt, uint32_t dwTick) {
   Reset();
   m_bActive = true;

@@ -29,8 +29,6 @@ const CGestureRow* FindGesture(uint32_t dwCode);
 const char* GestureName(uint32_t dwCode);
 // "上", "下", "左", "右" for the four directions.
 const char* DirectionName(int nDir);
-// The actions that open a window or end the program: the trail is erased before they run.
-bool ActionLeavesTheList(GestureAction action);
 
 struct CGesturePoint {
   int x = 0, y = 0;

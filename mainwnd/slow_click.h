@@ -28,7 +28,6 @@ class CSlowClick {
     m_nItem = -1;
     return n;
   }
-  long PendingItem() const { return m_nItem; }
 
  private:
   long m_nItem = -1;  // the selected row pressed on, waiting for the release and the timer

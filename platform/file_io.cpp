@@ -150,10 +150,6 @@ bool ReadWholeFile(const std::string& strPath, std::string& out, uint64_t nMaxBy
   return got == n;
 }
 
-bool WriteWholeFile(const std::string& strPath, std::string_view data) {
-  return SafeWriteFile(strPath, data, 0);
-}
-
 bool CopyFileExclusive(const std::string& strFrom, const std::string& strTo) {
   CMyFile in;
   if (!in.Open(strFrom, CMyFile::modeRead)) return false;

@@ -66,9 +66,6 @@ bool GetFileStatus(int fd, CFileStatus& status);
 // Reads a whole file (at most nMaxBytes). False when it cannot be opened or read.
 bool ReadWholeFile(const std::string& strPath, std::string& out, uint64_t nMaxBytes = UINT64_MAX);
 
-// Writes the file through the safe write without flushing it to the disk
-// (SafeWriteFile with no flags): a failure leaves an earlier file as it was.
-bool WriteWholeFile(const std::string& strPath, std::string_view data);
 
 // Copies a file to a new name that must not exist yet, with its extended attributes.
 // The copy is written under a temporary name, flushed and only then linked in under

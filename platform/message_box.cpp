@@ -3,7 +3,6 @@
 static MessageHook g_hook = nullptr;
 
 void SetMessageHook(MessageHook hook) { g_hook = hook; }
-MessageHook GetMessageHook() { return g_hook; }
 
 int ShowMessage(const std::string& strText, const std::string& strCaption, int nStyle) {
   if (g_hook) return g_hook(strText, strCaption, nStyle);

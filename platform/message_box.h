@@ -22,7 +22,6 @@ enum MessageAnswer { kIdOk = 1, kIdCancel = 2, kIdAbort = 3, kIdYes = 6, kIdNo =
 using MessageHook = int (*)(const std::string& strText, const std::string& strCaption, int nStyle);
 
 void SetMessageHook(MessageHook hook);
-MessageHook GetMessageHook();
 // Shows the box through the hook; without one returns kIdOk (kIdCancel for questions).
 int ShowMessage(const std::string& strText, const std::string& strCaption, int nStyle);
 

@@ -61,7 +61,6 @@ class CSafeWriter {
   int GetError() const { return m_nError; }
   // After a commit: an extended attribute could not be given to the new file (its
   // file system refused it); the file was written all the same.
-  bool AttributesRefused() const { return m_bAttributesRefused; }
 
  private:
   bool Fail(int nError);

@@ -177,7 +177,7 @@ TEST(CorpusMakerNote, RewritesKeepEveryMakerNoteValue) {
       CMyExif exif;
       ASSERT_EQ(exif.LoadFile(path), ExifLoad::kLoaded);
       if (exif.GetEntryCount(kIfdGps) == 0) { ASSERT_TRUE(exif.AddGpsIfd()); }
-      else { ASSERT_TRUE(exif.RebuildBlock(0)); }
+      else { ASSERT_TRUE(exif.RebuildBlock()); }
       const std::string copy = path + ".gps.jpg";
       ASSERT_TRUE(exif.SaveFile(copy));
       expectKept(FactsOf(copy, bNoteBig, false));

@@ -196,7 +196,7 @@ TEST(WriterMakerNote, OverTheHeaderIsRefused) {
   CMyExif exif;
   ASSERT_EQ(LoadJpeg(exif, b.Block()), ExifLoad::kLoaded);
   const std::string before = BlockOf(exif);
-  EXPECT_FALSE(exif.RebuildBlock(0));
+  EXPECT_FALSE(exif.RebuildBlock());
   EXPECT_FALSE(SetArtist(exif, std::string(30, 'a')));
   EXPECT_EQ(BlockOf(exif), before);
 }

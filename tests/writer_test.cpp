@@ -69,7 +69,7 @@ TEST(Writer, RebuildLayoutInBothByteOrders) {
     CMyExif exif;
     ASSERT_EQ(LoadJpeg(exif, FullSample(be).Block()), ExifLoad::kLoaded);
     ASSERT_EQ(exif.IsBigEndian(), be);
-    ASSERT_TRUE(exif.RebuildBlock(0));
+    ASSERT_TRUE(exif.RebuildBlock());
     EXPECT_FALSE(exif.IsBigEndian());
     EXPECT_EQ(BlockOf(exif), little) << (be ? "MM" : "II");
     // The tables describe the new block.
@@ -90,7 +90,7 @@ TEST(Writer, RebuildLayoutInBothByteOrders) {
 TEST(Writer, WorkedValuesOfABigEndianSource) {
   CMyExif exif;
   ASSERT_EQ(LoadJpeg(exif, FullSample(true).Block()), ExifLoad::kLoaded);
-  ASSERT_TRUE(exif.RebuildBlock(0));
+  ASSERT_TRUE(exif.RebuildBlock());
   const std::string block = BlockOf(exif);
   EXPECT_EQ(block.substr(0, 8), std::string("II\x2A\x00\x08\x00\x00\x00", 8));
   auto valueOf = [&](int ifd, uint16_t tag, size_t n) {
@@ -131,7 +131,7 @@ TEST(Writer, EmptyFirstIfdAndStalePointers) {
   CMyExif exif;
   ASSERT_EQ(LoadJpeg(exif, b.Block()), ExifLoad::kLoaded);
   ASSERT_EQ(exif.GetEntryCount(kIfd1), 0);
-  ASSERT_TRUE(exif.RebuildBlock(0));
+  ASSERT_TRUE(exif.RebuildBlock());
   const std::string block = BlockOf(exif);
   CBlockReader rd(exif.GetBlock(), exif.GetBlockSize(), false);
   uint32_t link = 1;
@@ -160,7 +160,7 @@ TEST(Writer, AreasOutsideTheBlockAreDropped) {
     b.Ifd(kIfd1).Short(0x0103, 6).Field(kTagThumbOffset, kTypeLong, 1, 0x40).Field(kTagThumbLength, kTypeLong, 1, 0x10000);
     CMyExif exif;
     ASSERT_EQ(LoadJpeg(exif, b.Block()), ExifLoad::kLoaded);
-    ASSERT_TRUE(exif.RebuildBlock(0));
+    ASSERT_TRUE(exif.RebuildBlock());
     struct {
       int ifd;
       uint16_t tag;
@@ -431,7 +431,7 @@ TEST(Writer, DamagedBlocksRebuildConsistently) {
       std::vector<uint8_t> out;
       exif.GetMakerNote(out);
       exif.GetThumbnail(out);
-      if (exif.RebuildBlock(0)) checkConsistent(exif, what + " rebuild");
+      if (exif.RebuildBlock()) checkConsistent(exif, what + " rebuild");
       EXIFINFO e{0x013B, kTypeAscii, static_cast<uint32_t>(artist.size() + 1), 0};
       if (exif.SetTagValue(kIfd0, e, true, reinterpret_cast<const uint8_t*>(artist.c_str()))) {
         checkConsistent(exif, what + " artist");
@@ -577,7 +577,7 @@ TEST(Writer, ThumbnailFieldsWithoutBytesAreKept) {
       if (c.bLength) b.Field(kTagThumbLength, kTypeLong, 1, 0);
       CMyExif exif;
       ASSERT_EQ(LoadJpeg(exif, b.Block()), ExifLoad::kLoaded);
-      ASSERT_TRUE(exif.RebuildBlock(0));
+      ASSERT_TRUE(exif.RebuildBlock());
       const std::string block = BlockOf(exif);
       const int n = exif.GetEntryCount(kIfd1);
       ASSERT_EQ(n, c.bLength ? 3 : 2);
