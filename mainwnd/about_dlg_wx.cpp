@@ -27,7 +27,7 @@ CAboutDlg::CAboutDlg(wxWindow* pParent) : wxDialog(pParent, wxID_ANY, Wx("バー
   m_strPageUrl = MakeProgramPageUrl(GetWebBaseUrl());
   m_bmpPicture = MakeAboutBitmap();
 
-  auto* pVersion = new wxStaticText(this, kIdVersionText, Wx(MakeVersionText(kOwnVersion)));
+  auto* pVersion = new wxStaticText(this, kIdVersionText, Wx(MakeVersionText(kProductVersionNumber)));
   m_pLink = new wxStaticText(this, kIdPageLink, Wx(m_strPageUrl));
   wxFont fontLink = MakeUiFont(9, kFacePGothic);
   fontLink.SetPixelSize(wxSize(0, 12));
@@ -87,7 +87,7 @@ void CAboutDlg::OnLinkClick(wxMouseEvent& event) {
 
 void CAboutDlg::RunUpdateCheck() {
   if (m_worker.IsChecking()) return;
-  m_worker.Start(MakeUpdateCheckUrl(GetUpdateBaseUrl(), kOwnVersion), kOwnVersion, kProductKey);
+  m_worker.Start(MakeUpdateCheckUrl(GetUpdateBaseUrl(), kProductVersionNumber), kProductVersionNumber, kProductKey);
   FindWindow(kIdUpdateCheck)->Disable();
   m_pCheckState->SetLabel(Wx("確認中…"));
   Layout();

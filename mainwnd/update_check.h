@@ -1,13 +1,13 @@
 // The update check of the about box: one GET to the update endpoint, whose answer's
 // first line names the newest version ("Exif-173" announces 1.73), compared with our
-// own version; a newer one offers to open the program's page in the browser.
+// own (kProductVersionNumber); a newer one offers to open the program's page in the browser.
 #pragma once
 
 #include <string>
 
 #include "platform/http_first_line.h"
+#include "platform/version.h"
 
-constexpr int kOwnVersion = 172;             // 1.72 with its point removed
 extern const char* const kProductKey;        // "Exif"
 extern const char* const kUpdateAgent;       // the agent name of the request
 constexpr size_t kUpdateLineMaxBytes = 99;   // what counts of the answer's first line

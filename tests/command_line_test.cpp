@@ -20,6 +20,7 @@
 #include "reports/file_out.h"
 #include "reports/odm_report.h"
 #include "platform/settings_keys.h"
+#include "platform/version.h"
 #include "summary/summary_csv.h"
 #include "tests/exif_builder.h"
 #include "tests/report_fixture.h"
@@ -164,7 +165,7 @@ TEST_F(CCommandLineTest, OptionList) {
 TEST_F(CCommandLineTest, LongOptionsPrintAndEnd) {
   const std::pair<const char*, std::string> cases[] = {
       {"--help", CommandLineHelpText()},
-      {"--version", "Tagmira 1.72\n"},
+      {"--version", std::string("Tagmira ") + kProductVersion + "\n"},
   };
   for (const auto& [pszOption, strExpected] : cases) {
     for (bool bDisplay : {true, false}) {

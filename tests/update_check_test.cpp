@@ -75,7 +75,7 @@ TEST_F(UpdateCheckTest, AnswersOfTheFirstLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);
     CLocalHttpServer server(CLocalHttpServer::kAnswer, CLocalHttpServer::Response(c.body));
-    CUpdateAnswer a = FetchUpdateAnswer(MakeUpdateCheckUrl(server.Base(), kOwnVersion), kOwnVersion, kProductKey);
+    CUpdateAnswer a = FetchUpdateAnswer(MakeUpdateCheckUrl(server.Base(), kProductVersionNumber), kProductVersionNumber, kProductKey);
     EXPECT_EQ(a.kind, c.kind);
     EXPECT_EQ(a.strVersion, c.version);
   }
@@ -106,7 +106,7 @@ TEST_F(UpdateCheckTest, ConnectionErrorsEndWithinTheLimit) {
   for (const std::string& url : {"http://127.0.0.1:" + std::to_string(nClosedPort) + "/x", silent.Base() + "/x"}) {
     SCOPED_TRACE(url);
     auto t0 = std::chrono::steady_clock::now();
-    CUpdateAnswer a = FetchUpdateAnswer(url, kOwnVersion, kProductKey, kShort);
+    CUpdateAnswer a = FetchUpdateAnswer(url, kProductVersionNumber, kProductKey, kShort);
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_EQ(a.kind, CUpdateAnswer::kConnectError);
     EXPECT_LT(ms, 3000);
@@ -122,7 +122,7 @@ TEST_F(UpdateCheckTest, WorkerAnswersAndStopsAtOnce) {
   CLocalHttpServer server(CLocalHttpServer::kAnswer, CLocalHttpServer::Response("Exif-173\r\n"));
   CUpdateCheckWorker worker;
   EXPECT_FALSE(worker.IsChecking());
-  worker.Start(MakeUpdateCheckUrl(server.Base(), kOwnVersion), kOwnVersion, kProductKey, kShort);
+  worker.Start(MakeUpdateCheckUrl(server.Base(), kProductVersionNumber), kProductVersionNumber, kProductKey, kShort);
   std::optional<CUpdateAnswer> a;
   for (int i = 0; i < 300 && !a; ++i) {
     a = worker.TakeAnswer();
@@ -133,7 +133,7 @@ TEST_F(UpdateCheckTest, WorkerAnswersAndStopsAtOnce) {
   EXPECT_FALSE(worker.IsChecking());
 
   CLocalHttpServer silent(CLocalHttpServer::kSilent);
-  worker.Start(silent.Base() + "/x", kOwnVersion, kProductKey);  // the 20 s limits
+  worker.Start(silent.Base() + "/x", kProductVersionNumber, kProductKey);  // the 20 s limits
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_TRUE(worker.IsChecking());
   EXPECT_FALSE(worker.TakeAnswer());
@@ -185,7 +185,7 @@ TEST_F(UpdateCheckTest, MessagesAndThePage) {
     g_opened.clear();
     g_nAnswer = c.nAnswer;
     CLocalHttpServer server(CLocalHttpServer::kAnswer, CLocalHttpServer::Response(c.body));
-    CheckForUpdate(MakeUpdateCheckUrl(server.Base(), kOwnVersion), kOwnVersion, kProductKey, page, kShort);
+    CheckForUpdate(MakeUpdateCheckUrl(server.Base(), kProductVersionNumber), kProductVersionNumber, kProductKey, page, kShort);
     ASSERT_EQ(g_shown.size(), 1u);
     EXPECT_EQ(g_shown[0].strText, c.text);
     EXPECT_EQ(g_shown[0].strCaption, c.caption);
@@ -193,7 +193,7 @@ TEST_F(UpdateCheckTest, MessagesAndThePage) {
     EXPECT_EQ(g_opened, c.bOpened ? std::vector<std::string>{page} : std::vector<std::string>{});
   }
   g_shown.clear();
-  CheckForUpdate("http://127.0.0.1:1/x", kOwnVersion, kProductKey, page, kShort);
+  CheckForUpdate("http://127.0.0.1:1/x", kProductVersionNumber, kProductKey, page, kShort);
   ASSERT_EQ(g_shown.size(), 1u);
   EXPECT_EQ(g_shown[0].strText, "接続エラー");
   EXPECT_EQ(g_shown[0].nStyle, kMbOk | kMbIconError);
@@ -223,7 +223,8 @@ TEST_F(UpdateCheckTest, BaseAddressesFromTheSettings) {
     EXPECT_EQ(GetWebBaseUrl(), c.base) << c.value;
   }
   SetProfilePath("");
-  EXPECT_EQ(MakeVersionText(kOwnVersion), "Tagmira Version 1.72");
+  // The number the update check sends is the version the program shows.
+  EXPECT_EQ(MakeVersionText(kProductVersionNumber), std::string("Tagmira Version ") + kProductVersion);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ APT=${2:-}
 DEB=$(ls "$BUILD"/tagmira_*_*.deb | head -n 1)
 echo "package: $DEB"
 dpkg-deb -f "$DEB" Depends Recommends
+VERSION=$(dpkg-deb -f "$DEB" Version)
 
 ROOT=$(mktemp -d)
 WORK=$(mktemp -d)
@@ -40,7 +41,8 @@ run_checks() {  # $1: the installed program
   (cd "$WORK" && env -u DISPLAY XDG_CONFIG_HOME="$WORK/config" "$prog" -ot "$WORK/photo.jpg" "$WORK/photo.txt")
   [ -d "$WORK/config/tagmira" ] || { echo "the installed program has no settings folder under XDG_CONFIG_HOME"; exit 1; }
   [ ! -e "$(dirname "$(readlink -f "$prog")")/Tagmira.ini" ] || { echo "settings beside the installed program"; exit 1; }
-  [ "$(cd "$WORK" && "$prog" --version)" = "Tagmira 1.72" ] || { echo "--version"; exit 1; }
+  # The program says the version the package has (both come from the project version).
+  [ "$(cd "$WORK" && "$prog" --version)" = "Tagmira $VERSION" ] || { echo "--version is not $VERSION"; exit 1; }
   (cd "$WORK" && "$prog" --help) | grep -q -- "-ot" || { echo "--help"; exit 1; }
   rm -rf "$WORK"/photo.* "$WORK/config"
 }

@@ -39,6 +39,7 @@
 #include "platform/desktop_open.h"
 #include "platform/message_box.h"
 #include "platform/settings.h"
+#include "platform/version.h"
 #include "tests/gui/gui_test_util.h"
 #include "tests/local_http_server.h"
 #include "tests/test_util.h"
@@ -355,7 +356,7 @@ TEST_F(DialogsTest, AboutBoxAndItsUpdateCheck) {
   Start();
   CAboutDlg dlg(m_pDlg);
   EXPECT_EQ(Utf8(dlg.GetTitle()), "バージョン情報");
-  EXPECT_EQ(Utf8(dlg.FindWindow(kIdVersionText)->GetLabel()), "Tagmira Version 1.72");
+  EXPECT_EQ(Utf8(dlg.FindWindow(kIdVersionText)->GetLabel()), std::string("Tagmira Version ") + kProductVersion);
   wxWindow* pLink = dlg.FindWindow(kIdPageLink);
   ASSERT_TRUE(pLink);
   EXPECT_EQ(Utf8(pLink->GetLabel()), "https://www.tagmira.example/exif.html");
