@@ -106,7 +106,9 @@ TEST(DateShift, ShiftAndOffsetTexts) {
   for (const auto& c : kShifts) {
     int64_t v = 12345;
     EXPECT_EQ(ParseDateShift(c.text, v), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(v, c.seconds) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v, c.seconds) << c.text;
+    }
   }
   const struct {
     const char* text;
@@ -119,7 +121,9 @@ TEST(DateShift, ShiftAndOffsetTexts) {
   for (const auto& z : kZones) {
     std::string out;
     EXPECT_EQ(ParseTimeZoneOffset(z.text, out), z.stored != nullptr) << z.text;
-    if (z.stored) EXPECT_EQ(out, z.stored);
+    if (z.stored) {
+      EXPECT_EQ(out, z.stored);
+    }
   }
 }
 

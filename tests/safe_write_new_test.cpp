@@ -35,7 +35,9 @@ TEST(SafeWriteLikelyNew, TakenNamesAreWrittenTheOrdinaryWay) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(SafeWriteFile(dir.File(c.name), data, kSafeWriteLikelyNew), c.bWritten) << c.name;
-    if (c.contentAt) EXPECT_EQ(ReadBytes(dir.File(c.contentAt)), data) << c.name;
+    if (c.contentAt) {
+      EXPECT_EQ(ReadBytes(dir.File(c.contentAt)), data) << c.name;
+    }
   }
   struct stat st;
   ASSERT_EQ(stat(dir.File("old.txt").c_str(), &st), 0);
