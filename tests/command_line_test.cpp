@@ -324,13 +324,6 @@ constexpr bool kAddressSanitizer = false;
 
 bool FailAfter50(const std::string&, uint64_t nWritten) { return nWritten < 50; }
 
-std::vector<std::string> AllNames(const std::string& dir) {
-  std::vector<std::string> v;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) v.push_back(e.path().filename().string());
-  std::sort(v.begin(), v.end());
-  return v;
-}
-
 }  // namespace
 
 // A report that cannot be written fails the job, keeps the earlier report as it was
@@ -351,10 +344,10 @@ TEST_F(CCommandLineTest, FailedReportWritesKeepTheOldReport) {
   EXPECT_EQ(Run({"-ot", T("pics"), T("txt")}), 1);
   EXPECT_EQ(Run({"-ot", T("pics/p1.jpg")}), 1);
   SetSafeWriteFaultHook(nullptr);
-  EXPECT_EQ(AllNames(T("txt")), std::vector<std::string>{"p1.txt"});
+  EXPECT_EQ(FolderNames(T("txt")), std::vector<std::string>{"p1.txt"});
   EXPECT_EQ(ReadBytes(T("txt/p1.txt")), "earlier report");
   EXPECT_EQ(ReadBytes(T("pics/p1.txt")), "earlier report");
-  EXPECT_EQ(AllNames(T("pics")), (std::vector<std::string>{"p1.jpg", "p1.txt", "p2.jpg", "p3.jpg"}));
+  EXPECT_EQ(FolderNames(T("pics")), (std::vector<std::string>{"p1.jpg", "p1.txt", "p2.jpg", "p3.jpg"}));
   EXPECT_EQ(Run({"-ot", T("pics"), T("txt")}), 0);
   EXPECT_NE(ReadBytes(T("txt/p1.txt")), "earlier report");
 }

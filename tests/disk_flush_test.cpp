@@ -21,13 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> Names(const std::string& dir) {
-  std::vector<std::string> v;
-  for (auto& e : fs::directory_iterator(dir)) v.push_back(e.path().filename().string());
-  std::sort(v.begin(), v.end());
-  return v;
-}
-
 bool IsFolder(const std::string& strPath) { return !strPath.empty() && strPath.back() == '/'; }
 
 // What the hooks saw, in order: the renames (the replace hook comes just before one)
@@ -96,7 +89,7 @@ TEST_F(DiskFlush, FailedFileFlushKeepsTheOldFile) {
     errno = 0;
     EXPECT_FALSE(SafeWriteFile(path, "new photo", c.nFlags)) << c.what;
     EXPECT_EQ(errno, EIO) << c.what;
-    EXPECT_EQ(Names(dir.Path()), c.bExisting ? std::vector<std::string>{"photo.jpg"} : std::vector<std::string>{})
+    EXPECT_EQ(FolderNames(dir.Path()), c.bExisting ? std::vector<std::string>{"photo.jpg"} : std::vector<std::string>{})
         << c.what;
     if (c.bExisting) {
       EXPECT_EQ(ReadBytes(path), "old photo") << c.what;
@@ -117,7 +110,7 @@ TEST_F(DiskFlush, FailedFolderFlushIsAFailedWrite) {
   errno = 0;
   EXPECT_FALSE(SafeWriteFile(path, "new photo"));
   EXPECT_EQ(errno, EIO);
-  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"photo.jpg"});
+  EXPECT_EQ(FolderNames(dir.Path()), std::vector<std::string>{"photo.jpg"});
   EXPECT_EQ(g_seen.nFileFlushes, 1);
   EXPECT_EQ(g_seen.nFolderFlushes, 1);
 }

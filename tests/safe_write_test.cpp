@@ -19,13 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> Names(const std::string& dir) {
-  std::vector<std::string> v;
-  for (auto& e : fs::directory_iterator(dir)) v.push_back(e.path().filename().string());
-  std::sort(v.begin(), v.end());
-  return v;
-}
-
 // Fails every write once 100 bytes are in the file.
 bool FailAfter100(const std::string&, uint64_t nWritten) { return nWritten < 100; }
 // A process killed in the middle of its write.
@@ -69,14 +62,14 @@ TEST_P(SafeWrite, WriteFailingPartWayKeepsTheOldFile) {
     EXPECT_FALSE(w.Write(big) && w.Commit()) << c.what;
     EXPECT_EQ(w.GetError(), ENOSPC) << c.what;
     SetSafeWriteFaultHook(nullptr);
-    EXPECT_EQ(Names(dir.Path()), c.bExisting ? std::vector<std::string>{"report.txt"} : std::vector<std::string>{}) << c.what;
+    EXPECT_EQ(FolderNames(dir.Path()), c.bExisting ? std::vector<std::string>{"report.txt"} : std::vector<std::string>{}) << c.what;
     if (c.bExisting) {
       EXPECT_EQ(ReadBytes(path), "old report") << c.what;
     }
     // Without the fault the same write goes through.
     ASSERT_TRUE(SafeWriteFile(path, big, c.nFlags)) << c.what;
     EXPECT_EQ(ReadBytes(path), big) << c.what;
-    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"report.txt"}) << c.what;
+    EXPECT_EQ(FolderNames(dir.Path()), std::vector<std::string>{"report.txt"}) << c.what;
   }
 }
 
@@ -95,7 +88,7 @@ TEST_P(SafeWrite, KilledWriteLeavesNoTemporaryFile) {
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(ReadBytes(path), "old photo");
-  std::vector<std::string> names = Names(dir.Path());
+  std::vector<std::string> names = FolderNames(dir.Path());
   if (!GetParam()) {
     // A named leftover stays until the next write into the folder, which removes it
     // once it is old enough not to be a live writer's file that is not locked yet.
@@ -105,7 +98,7 @@ TEST_P(SafeWrite, KilledWriteLeavesNoTemporaryFile) {
     ASSERT_EQ(utimensat(AT_FDCWD, leftover.c_str(), old, 0), 0);
     ASSERT_TRUE(SafeWriteFile(dir.File("other.txt"), "x", 0));
     ASSERT_TRUE(fs::remove(dir.File("other.txt")));
-    names = Names(dir.Path());
+    names = FolderNames(dir.Path());
   }
   EXPECT_EQ(names, std::vector<std::string>{"photo.jpg"});
 }
@@ -120,7 +113,7 @@ TEST_P(SafeWrite, FailedBackupCopyLeavesNoBackupName) {
   SetSafeWriteFaultHook(FailAfter100);
   EXPECT_FALSE(MakeBackupCopy(path, name));
   SetSafeWriteFaultHook(nullptr);
-  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"photo.jpg"});
+  EXPECT_EQ(FolderNames(dir.Path()), std::vector<std::string>{"photo.jpg"});
   ASSERT_TRUE(MakeBackupCopy(path, name));
   EXPECT_EQ(name, path + ".bak");
   EXPECT_EQ(ReadBytes(name), std::string(5000, 'p'));
@@ -145,7 +138,7 @@ TEST(SafeWriteTarget, NewOnlyNeverReplaces) {
   EXPECT_EQ(w.GetError(), EEXIST);
   EXPECT_EQ(ReadBytes(later), "someone else's");
   EXPECT_EQ(ReadBytes(path), "first backup");
-  EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"later.bak", "photo.jpg.bak"}));
+  EXPECT_EQ(FolderNames(dir.Path()), (std::vector<std::string>{"later.bak", "photo.jpg.bak"}));
 }
 
 namespace {
@@ -170,7 +163,7 @@ TEST_P(SafeWrite, NewNameTakenMeanwhileIsStillReplaced) {
   SetReplaceFileHook(nullptr);
   ASSERT_TRUE(bOk);
   EXPECT_EQ(ReadBytes(later), "mine");
-  EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"p.csv", "q.csv"}));
+  EXPECT_EQ(FolderNames(dir.Path()), (std::vector<std::string>{"p.csv", "q.csv"}));
 }
 
 TEST(SafeWriteTarget, RewriteKeepsModeOwnerAndGroup) {
@@ -212,7 +205,7 @@ TEST(SafeWriteTarget, LeftoversGoOncePerFolderAndJob) {
   ASSERT_EQ(flock(fdHeld, LOCK_EX), 0);
   StartWriteJob();
   ASSERT_TRUE(SafeWriteFile(dir.File("a.txt"), "a", 0));
-  EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{".tagmira-0123456789ab", ".tagmira-l00000000beef", "a.txt"}));
+  EXPECT_EQ(FolderNames(dir.Path()), (std::vector<std::string>{".tagmira-0123456789ab", ".tagmira-l00000000beef", "a.txt"}));
   // The same job writing on: the folder is not looked at again.
   WriteBytes(dead, "complete report");
   ASSERT_TRUE(SafeWriteFile(dir.File("b.txt"), "b", 0));
@@ -221,7 +214,7 @@ TEST(SafeWriteTarget, LeftoversGoOncePerFolderAndJob) {
   close(fdHeld);
   StartWriteJob();
   ASSERT_TRUE(SafeWriteFile(dir.File("b.txt"), "b2", 0));
-  EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{".tagmira-0123456789ab", "a.txt", "b.txt"}));
+  EXPECT_EQ(FolderNames(dir.Path()), (std::vector<std::string>{".tagmira-0123456789ab", "a.txt", "b.txt"}));
 }
 
 // A one-file job (the command line's tag write, which a script may run for every photo
@@ -243,7 +236,7 @@ TEST(SafeWriteTarget, OneFileJobListsTheFolderOnlyWithoutUnnamedFiles) {
     SetUnnamedTempFiles(true);
     StartWriteJob();
     ASSERT_TRUE(bOk);
-    EXPECT_EQ(Names(dir.Path()), bUnnamed ? (std::vector<std::string>{".tagmira-0123456789ab", ".tagmira-l0123456789ab", "photo.jpg"})
+    EXPECT_EQ(FolderNames(dir.Path()), bUnnamed ? (std::vector<std::string>{".tagmira-0123456789ab", ".tagmira-l0123456789ab", "photo.jpg"})
                                           : std::vector<std::string>{"photo.jpg"})
         << bUnnamed;
   }
@@ -263,7 +256,7 @@ TEST(SafeWriteTarget, OwnHiddenNameIsTakenOverFromAKilledWriter) {
   WriteBytes(hidden, "killed writer's new photo");
   StartWriteJob(WriteJobKind::kOneFile);
   ASSERT_TRUE(SafeWriteFile(path, "new"));
-  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"photo.jpg"});
+  EXPECT_EQ(FolderNames(dir.Path()), std::vector<std::string>{"photo.jpg"});
   EXPECT_EQ(ReadBytes(path), "new");
 
   WriteBytes(hidden, "live writer's");
@@ -276,5 +269,5 @@ TEST(SafeWriteTarget, OwnHiddenNameIsTakenOverFromAKilledWriter) {
   ASSERT_TRUE(bOk);
   EXPECT_EQ(ReadBytes(path), "newer");
   EXPECT_EQ(ReadBytes(hidden), "live writer's");
-  EXPECT_EQ(Names(dir.Path()).size(), 2u);
+  EXPECT_EQ(FolderNames(dir.Path()).size(), 2u);
 }

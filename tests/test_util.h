@@ -41,6 +41,14 @@ inline std::string ReadBytes(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
+// The names in a folder, sorted (to compare what a write left behind).
+inline std::vector<std::string> FolderNames(const std::string& dir) {
+  std::vector<std::string> v;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) v.push_back(e.path().filename().string());
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
 // Bytes this process has read from files so far (what the kernel counts in
 // /proc/self/io), to show that a job reads only what it needs.
 inline uint64_t BytesReadByProcess() {
