@@ -4,7 +4,6 @@
 
 #include "platform/paths.h"
 #include "platform/safe_write.h"
-#include "platform/str_format.h"
 
 namespace {
 
@@ -83,5 +82,5 @@ void CBatRun::Run(CFolderJobView& view) {
 }
 
 std::vector<std::string> CBatRun::ResultLines() const {
-  return {"", "処理結果", StrFormat("%d 個中 %d 個処理しました。", m_nTotal, m_nProcessed)};
+  return ProcessedResultLines(static_cast<size_t>(m_nTotal), static_cast<size_t>(m_nProcessed));
 }

@@ -420,7 +420,6 @@ constexpr TagRow kRows[] = {
 
 // ---- edit rules (the inverse of the rows above) ----
 
-// The comment's text as the rule above decodes it, whatever its character code.
 // A time-zone offset "+09:00" (blanks around it allowed) as ASCII and a NUL; anything
 // else is no offset and nothing is written.
 ConvertResult ConvertOffsetTime(uint16_t wTag, const EditorResult& in, EditedValue& out) {
@@ -434,6 +433,7 @@ ConvertResult ConvertOffsetTime(uint16_t wTag, const EditorResult& in, EditedVal
   return kConvertOk;
 }
 
+// The comment's text as the rule above decodes it, whatever its character code.
 bool SetupUserComment(RenderCtx& ctx, EditorSetup& setup) {
   RuleCharCode(ctx, {});
   setup.strText = ctx.value;

@@ -4,7 +4,6 @@
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "platform/safe_write.h"
-#include "platform/str_format.h"
 
 namespace {
 
@@ -187,5 +186,5 @@ CFolderJobResult CGeoRun::Run(CFolderJobView& view) {
 }
 
 std::vector<std::string> CGeoRun::ResultLines() const {
-  return {"", "処理結果", StrFormat("%d 個中 %d 個処理しました。", m_nTotal, m_nPlaced)};
+  return ProcessedResultLines(static_cast<size_t>(m_nTotal), static_cast<size_t>(m_nPlaced));
 }

@@ -1,6 +1,7 @@
 #include "jobs/folder_job_result.h"
 
 #include "platform/paths.h"
+#include "platform/str_format.h"
 
 FolderJobStatus CheckJobFolder(const std::string& strFolder) {
   return !strFolder.empty() && ClassifyPath(strFolder) == PathKind::kFolder ? FolderJobStatus::kDone : FolderJobStatus::kFolderMissing;
@@ -19,4 +20,8 @@ std::string FolderJobProblemText(const CFolderJobResult& result) {
   }
   if (result.nFailed == 0) return std::string();
   return "処理できなかったファイルが " + std::to_string(result.nFailed) + " 個あります。";
+}
+
+std::vector<std::string> ProcessedResultLines(size_t nTotal, size_t nProcessed) {
+  return {"", "処理結果", StrFormat("%zu 個中 %zu 個処理しました。", nTotal, nProcessed)};
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 enum class FolderJobStatus {
   kDone,             // every photo handed out was finished (some may have failed)
@@ -43,5 +44,8 @@ FolderJobStatus CheckJobFolder(const std::string& strFolder);
 //   strProblem                             the job's own failure
 //   "処理できなかったファイルが 3 個あります。"  photos that failed
 std::string FolderJobProblemText(const CFolderJobResult& result);
+// The closing lines a writing run adds to its log: "", "処理結果",
+// "%d 個中 %d 個処理しました。" with the photos counted and those it changed.
+std::vector<std::string> ProcessedResultLines(size_t nTotal, size_t nProcessed);
 // The line of a folder that is not there (what FolderJobProblemText says for it).
 std::string FolderMissingText(const std::string& strFolder);

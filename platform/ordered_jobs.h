@@ -33,8 +33,9 @@ class COrderedJobs {
   static constexpr size_t kInFlightPerThread = 4;
 
   // nThreads 0 or 1: no workers, unless bPumpWhileWaiting (then one). nInFlight: the
-  // most items submitted and not yet finished (0: kInFlightPerThread per thread). Workers that the
-  // system refuses to start leave fewer (none: the work runs inside Submit).
+  // most items submitted and not yet finished (0: kInFlightPerThread per thread).
+  // Workers that the system refuses to start leave fewer (none: the work runs inside
+  // Submit).
   explicit COrderedJobs(size_t nThreads, size_t nInFlight = 0, bool bPumpWhileWaiting = false);
   // Finishes every submitted item, then ends the workers.
   ~COrderedJobs();
@@ -51,8 +52,8 @@ class COrderedJobs {
   void RunAlone(const std::function<void()>& fn);
   size_t GetThreadCount() const { return m_workers.empty() ? 1 : m_workers.size(); }
 
-  // The cores free at this moment, within 1 and the count past which more threads
-  // gain nothing (platform/thread_count.h).
+  // The cores free at this moment, within the bounds of platform/thread_count.h
+  // (ThreadCountFor).
   static size_t DefaultThreadCount();
 
  private:

@@ -6,8 +6,9 @@
 // otherwise a hidden ".tagmira-…" file that the writer keeps locked while it lives.
 // Unlocked leftovers of a killed writer are removed by the first write of the next job
 // into that folder; a job that writes one file lists the folder only where the unnamed
-// file is not available, and otherwise reclaims just its own file's hidden name. Only a complete file gets the target's name: renamed over it, or
-// for a new-only name (backups) linked in without replacing anything. A replaced file's
+// file is not available, and otherwise reclaims just its own file's hidden name. Only
+// a complete file gets the target's name: renamed over it, or for a new-only name
+// (backups) linked in without replacing anything. A replaced file's
 // mode, owner, group and extended attributes (the POSIX ACL among them) pass to the
 // new one.
 #pragma once
@@ -59,8 +60,6 @@ class CSafeWriter {
   bool Commit();
   // The errno of the first failure, 0 when none.
   int GetError() const { return m_nError; }
-  // After a commit: an extended attribute could not be given to the new file (its
-  // file system refused it); the file was written all the same.
 
  private:
   bool Fail(int nError);
