@@ -142,7 +142,7 @@ bool RunBatchDateJob(const std::vector<std::string>& args) {
   }
   CBatRun run(options);
   // The window's count, unless TAGMIRA_THREADS sets another.
-  run.SetPhotosInFlight(static_cast<int>(JobThreadCount(kBatPhotosInFlight)));
+  run.SetThreads(static_cast<int>(JobThreadCount(kBatThreads)));
   CConsoleJob console;
   // Each photo is flushed before its rename; the folder once per batch of renames.
   CFolderFlushes flushes;

@@ -376,7 +376,7 @@ void CBatDlg::OnStart(wxCommandEvent&) {
   m_nDone = m_nTotal = m_nProcessed = 0;
 
   CBatRun run(std::move(options));
-  run.SetPhotosInFlight(kBatPhotosInFlight);
+  run.SetThreads(kBatThreads);
   CFolderFlushes flushes;  // the folder flushed once per batch of renames
   run.Run(*this);
   if (!flushes.Close()) OnLogLine(flushes.FailureText());

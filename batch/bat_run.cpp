@@ -67,11 +67,14 @@ void CBatRun::Run(CFolderJobView& view) {
   options.strFolder = m_options.m_strFolder;
   options.bSubFolders = m_options.m_bSubFolders;
   options.bCountFirst = true;
-  options.nThreads = static_cast<size_t>(m_nInFlight);
-  options.nInFlight = static_cast<size_t>(m_nInFlight);
+  options.nThreads = static_cast<size_t>(m_nThreads);
+  options.nInFlight = static_cast<size_t>(m_nThreads * kBatPhotosPerThread);
   options.bPumpWhileWaiting = true;
+  // A cancel stops at the photos being rewritten; the many waiting behind them stay
+  // as they are.
+  options.bDropQueuedAfterCancel = true;
   CFolderRun run(options);
-  CBatPhotoJob job(m_options, m_nInFlight > 1);
+  CBatPhotoJob job(m_options, m_nThreads > 1);
   CCountingView counting(view);
   m_result = run.Run(job, counting);
   if (!counting.m_bCounted) view.OnCounted(0);

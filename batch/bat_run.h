@@ -6,7 +6,8 @@
 // the command-line job drive it.
 //
 // A cancel request (platform/abort.h) ends the walk before its next directory entry;
-// the photos already on workers are finished and counted (they have been written).
+// the photos already on workers are finished and counted (they have been written),
+// those handed out but not yet begun are left as they are and not counted.
 // The run clears the request when it ends.
 //
 // A photo whose rewrite failed for lack of space while others were on workers (their
@@ -21,19 +22,23 @@
 #include "batch/bat_file.h"
 #include "jobs/folder_job.h"
 
-// Photos on workers at once, for the window and the command line alike: a rewrite
-// mostly waits for the disk (its flush), not for a core, and the file system commits
-// the flushes that wait together in one go. 16 took 2,000 photos in 0.6 to 0.75 times
-// the time of 8 on a shared 15-core machine; 32 gained nothing more.
-constexpr int kBatPhotosInFlight = 16;
+// Photos being rewritten at once, for the window and the command line alike: a
+// rewrite mostly waits for the disk (its flush, the file system's work on the old
+// and the new file), not for a core, so more rewrites than cores overlap those waits.
+// On a 15-core machine 24 took 2,000 photos in about 0.75 times the time of 16; 48
+// gained nothing more.
+constexpr int kBatThreads = 24;
+// Photos handed out per rewriting thread: a photo whose flush takes long does not hold
+// the others up while the finished ones behind it wait for their turn in the log.
+constexpr int kBatPhotosPerThread = 3;
 
 class CBatRun {
  public:
   // Trailing "/" of the folder are removed.
   explicit CBatRun(CBatOptions options);
 
-  // How many photos may be on workers at once (1 unless set).
-  void SetPhotosInFlight(int n) { m_nInFlight = n < 1 ? 1 : n; }
+  // How many photos are rewritten at once (1 unless set).
+  void SetThreads(int n) { m_nThreads = n < 1 ? 1 : n; }
 
   // Counts, processes, then logs the result lines and clears the cancel request.
   // Every call of the view comes on the calling thread.
@@ -51,6 +56,6 @@ class CBatRun {
 
  private:
   CBatOptions m_options;
-  int m_nInFlight = 1;
+  int m_nThreads = 1;
   CFolderJobResult m_result;
 };

@@ -27,6 +27,7 @@ void CFolderRun::Start(CFolderJobView& view) {
   m_result.strFolder = m_options.strFolder;
   m_bDropping = false;
   m_jobs = std::make_unique<COrderedJobs>(GetThreadCount(), m_options.nInFlight, m_options.bPumpWhileWaiting);
+  if (m_options.bDropQueuedAfterCancel) m_jobs->DropQueuedWhen([] { return IsAbortSet(); });
 }
 
 void CFolderRun::Drain() {

@@ -11,10 +11,13 @@
 //
 // Cancel: the walk turns the polling protocol of platform/abort.h before each entry,
 // and a listed run before each photo, so the run hands out no photo once the request
-// is set. The photos already on workers are finished and counted (their work has
-// happened), except for a job whose work leaves nothing behind but its outcome
-// (bDropAfterCancel): those outcomes are dropped, exactly as one thread would never
-// have made them. The run clears the request when it ends.
+// is set. The photos already handed out are finished and counted (their work has
+// happened or would have on one thread), with two exceptions a job may ask for: a job
+// whose work leaves nothing behind but its outcome (bDropAfterCancel) has those
+// outcomes dropped, exactly as one thread would never have made them; a job that
+// hands out many photos per worker (bDropQueuedAfterCancel) has the photos that no
+// worker has begun dropped (not done, not counted), so that it stops at the photos
+// being worked on. The run clears the request when it ends.
 //
 // The result says how the run ended in the words every job uses (folder_job_result.h).
 #pragma once
@@ -82,6 +85,7 @@ struct CFolderJobOptions {
   size_t nInFlight = 0;       // 0: a few per thread
   bool bPumpWhileWaiting = false;  // a window's run: see COrderedJobs
   bool bDropAfterCancel = false;   // the work leaves nothing behind but its outcome
+  bool bDropQueuedAfterCancel = false;  // photos no worker has begun are not done
 };
 
 class CFolderRun {

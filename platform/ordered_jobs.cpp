@@ -39,7 +39,11 @@ void COrderedJobs::WorkerLoop() {
       m_cvWork.wait(lock, [this] { return m_bStop || !m_toDo.empty(); });
       --m_nIdle;
     }
-    if (m_toDo.empty()) return;  // stopping, nothing left
+    if (!m_toDo.empty() && m_dropWhen && m_dropWhen()) DropQueued();
+    if (m_toDo.empty()) {
+      if (m_bStop) return;  // stopping, nothing left
+      continue;
+    }
     std::shared_ptr<CSlot> slot = std::move(m_toDo.front());
     m_toDo.pop_front();
     lock.unlock();
@@ -51,6 +55,21 @@ void COrderedJobs::WorkerLoop() {
     // The submitter waiting for another item would only wake to wait again.
     if (!m_pAwaited || m_pAwaited == slot.get()) m_cvDone.notify_all();
   }
+}
+
+void COrderedJobs::DropQueued() {
+  std::deque<std::shared_ptr<CSlot>> alone;
+  for (std::shared_ptr<CSlot>& slot : m_toDo) {
+    if (slot->bAlone) {
+      alone.push_back(std::move(slot));
+      continue;
+    }
+    slot->work = nullptr;
+    slot->finish = nullptr;
+    slot->bDone = true;
+  }
+  m_toDo = std::move(alone);
+  m_cvDone.notify_all();
 }
 
 void COrderedJobs::FinishFront(std::unique_lock<std::mutex>& lock, bool bWait) {
@@ -94,6 +113,7 @@ void COrderedJobs::RunAlone(const std::function<void()>& fn) {
     return;
   }
   auto slot = std::make_shared<CSlot>();
+  slot->bAlone = true;
   slot->work = [&fn]() -> Finish {
     fn();
     return nullptr;

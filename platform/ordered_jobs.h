@@ -51,6 +51,12 @@ class COrderedJobs {
   // (Work that failed for want of a resource the others held is done again alone.)
   void RunAlone(const std::function<void()>& fn);
   size_t GetThreadCount() const { return m_workers.empty() ? 1 : m_workers.size(); }
+  // Once drop() holds when a worker looks for its next item (a cancelled run), the
+  // items no worker has taken yet are dropped: their work never runs and their
+  // finishing steps never come, while the items already on workers end as usual.
+  // Workers take items in order, so those that ran are the first ones submitted. Set
+  // before the first Submit; drop is asked with the lock held and must be quick.
+  void DropQueuedWhen(std::function<bool()> drop) { m_dropWhen = std::move(drop); }
 
   // The cores free at this moment, within the bounds of platform/thread_count.h
   // (ThreadCountFor).
@@ -61,6 +67,7 @@ class COrderedJobs {
     Work work;
     Finish finish;
     bool bDone = false;
+    bool bAlone = false;  // RunAlone's, never dropped
   };
   void WorkerLoop();
   // Runs the finishing steps of the done items at the front; with bWait waits until
@@ -71,6 +78,8 @@ class COrderedJobs {
   // waits when asked (ready is checked with the lock held).
   void WaitFront(std::unique_lock<std::mutex>& lock);
   void WaitFor(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready);
+  // Marks the queued items done with nothing to finish (the lock held).
+  void DropQueued();
 
   std::mutex m_mutex;
   std::condition_variable m_cvWork;  // workers: an item to take, or the end
@@ -82,5 +91,6 @@ class COrderedJobs {
   size_t m_nIdle = 0;  // workers waiting for an item
   bool m_bPump = false;
   bool m_bStop = false;
+  std::function<bool()> m_dropWhen;
   std::vector<std::thread> m_workers;
 };

@@ -207,7 +207,7 @@ TEST(BatFile, LogLinesCountAndDates) {
 class BatRunTest : public testing::TestWithParam<int> {
  protected:
   void Run(CBatRun& run, CFolderJobView& view) {
-    run.SetPhotosInFlight(GetParam());
+    run.SetThreads(GetParam());
     run.Run(view);
   }
 };

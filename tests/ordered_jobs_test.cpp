@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -92,4 +93,35 @@ TEST(OrderedJobs, RunAloneWaitsForTheOthersAndKeepsTheOrder) {
     ASSERT_EQ(finished.size(), 12u);
     for (int i = 0; i < 12; ++i) EXPECT_EQ(finished[i], i) << nThreads;
   }
+}
+
+TEST(OrderedJobs, ACancelDropsTheItemsNoWorkerHasBegun) {
+  // Two workers hold the first two items until the cancel; the other ten wait in the
+  // window. After it only the two run to the end: the rest never start and never
+  // finish, and the two that ran are the first ones submitted.
+  std::atomic<bool> bCancel{false}, bRelease{false};
+  std::atomic<int> nStarted{0};
+  std::vector<int> started, finished;
+  std::mutex mutex;
+  {
+    COrderedJobs jobs(2, 16);
+    jobs.DropQueuedWhen([&bCancel] { return bCancel.load(); });
+    for (int i = 0; i < 12; ++i) {
+      jobs.Submit([&, i]() -> COrderedJobs::Finish {
+        {
+          std::lock_guard<std::mutex> lock(mutex);
+          started.push_back(i);
+        }
+        ++nStarted;
+        while (!bRelease) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        return [&finished, i] { finished.push_back(i); };
+      });
+    }
+    while (nStarted < 2) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    bCancel = true;
+    bRelease = true;
+  }
+  std::sort(started.begin(), started.end());
+  EXPECT_EQ(started, (std::vector<int>{0, 1}));
+  EXPECT_EQ(finished, (std::vector<int>{0, 1}));
 }

@@ -236,9 +236,10 @@ TEST(BatDlg, RunFillsTheLogAndTheCounters) {
   EXPECT_EQ(exif.GetTagValueText(kIfd0, 0x0132).substr(0, 19), "1965:02:03 23:59:58");
 
   // "中止(&A)" pressed during the first photo: the run ends after the photos already
-  // on workers, and never starts the rest.
-  for (int i = 0; i < 2 * kBatPhotosInFlight; ++i) WriteBytes(dir.File("more" + std::to_string(i) + ".jpg"), Photo(true));
-  const int nTotal = 3 + 2 * kBatPhotosInFlight;
+  // on workers, and never starts the rest, not even those handed out to wait for one.
+  const int nMore = 2 * kBatThreads * kBatPhotosPerThread;
+  for (int i = 0; i < nMore; ++i) WriteBytes(dir.File("more" + std::to_string(i) + ".jpg"), Photo(true));
+  const int nTotal = 3 + nMore;
   g_bPressAbort = true;
   CSaveHold::Arm();
   SetReplaceFileHook(&CSaveHold::Hook);
@@ -249,7 +250,7 @@ TEST(BatDlg, RunFillsTheLogAndTheCounters) {
   EXPECT_TRUE(CSaveHold::WasReleased());
   const int nDone = std::stoi(Utf8(dlg.m_stcDone->GetLabel()));
   EXPECT_GE(nDone, 1);
-  EXPECT_LE(nDone, kBatPhotosInFlight);
+  EXPECT_LE(nDone, kBatThreads);
   EXPECT_EQ(Utf8(dlg.m_stcTotal->GetLabel()), "/ " + std::to_string(nTotal));
   EXPECT_NE(Utf8(dlg.m_edtLog->GetValue()).find(std::to_string(nTotal) + " 個中 "), std::string::npos);
   EXPECT_FALSE(IsAbortSet());
