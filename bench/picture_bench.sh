@@ -3,7 +3,9 @@
 # one (8660 × 5773) and a photo of about 140 KB with ImageMagick, gives each an Exif
 # thumbnail of 160 × 120 as cameras do (exiftool), then runs picture_bench on them.
 # usage: bench/picture_bench.sh [build/bin/picture_bench]
-# With the shared corpus beside the checkout, its iPhone HEIC is timed too.
+# With the shared corpus beside the checkout, its iPhone HEIC is timed too. Seven runs
+# of each, interleaved at random so that a slow moment of a shared machine falls on all
+# of them alike; the medians count.
 # Targets: a big photo's first paint (its thumbnail) no more than 50 ms after a small
 # photo's; the histogram of the whole picture within 10 % of the plain full decode,
 # keeping nothing once it is done.
@@ -23,5 +25,5 @@ done
 ls -l "$DIR/big.jpg" "$DIR/huge.jpg" "$DIR/small.jpg"
 HEIC=${TAGMIRA_CORPUS:-$(dirname "$0")/../../shared/corpus}/heic/iPhone_11_Pro_Max.HEIC
 [ -f "$HEIC" ] || HEIC=
-"$BENCH" "$DIR/big.jpg" "$DIR/small.jpg" "$DIR/huge.jpg" $HEIC --benchmark_repetitions=3 \
+"$BENCH" "$DIR/big.jpg" "$DIR/small.jpg" "$DIR/huge.jpg" $HEIC --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true

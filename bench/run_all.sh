@@ -81,6 +81,10 @@ run batch "$here/batch_bench.sh" "$photos" "$tagmira"
 bd=$(awk '/^tagmira -bd/ { for (i = 1; i <= NF; i++) if ($i == "s") { print $(i - 1); exit } }' "$log/batch.txt")
 px=$(awk '/xargs -P8/ { for (i = 1; i <= NF; i++) if ($i == "s") { print $(i - 1); exit } }' "$log/batch.txt")
 row "\`-bd\` over $photos photos against \`xargs -P8 exiv2\`" "${bd:+$bd s}" "${px:+$px s}" "$(ratio "$bd" "$px")" "at most 1.0 (at least exiv2 -P8's speed)"
+fl=$(awk '/^floor: flushed/ { for (i = 1; i <= NF; i++) if ($i == "s") { print $(i - 1); exit } }' "$log/batch.txt")
+ps=$(awk '/^the same, then sync/ { for (i = 1; i <= NF; i++) if ($i == "s") { print $(i - 1); exit } }' "$log/batch.txt")
+row "\`-bd\` against the floor of a flushed safe replace (\`bench/floor_bd.c\`)" "${bd:+$bd s}" "${fl:+$fl s}" "$(ratio "$bd" "$fl")" "(how far above the floor)"
+row "\`-bd\` against \`xargs -P8 exiv2\` then \`sync\`" "${bd:+$bd s}" "${ps:+$ps s}" "$(ratio "$bd" "$ps")" "(both photos on the disk)"
 
 # 8. Start-up of a job.
 if [ -f "$here/startup_bench.sh" ]; then
