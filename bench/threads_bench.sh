@@ -48,7 +48,9 @@ if command -v strace >/dev/null 2>&1; then
     > /dev/null 2>&1 && grep -c 'clone' "$work/strace.txt" || true)
   echo "  the default started $workers worker threads just now"
 fi
-bestc=$(grep -v '^default ' "$work/best" | sort -k2,2g | head -n 1)
+# The best of the other counts: the count the default chose is the same job as the
+# default, and their difference only the spread between runs.
+bestc=$(grep -v '^default ' "$work/best" | awk -v w="${workers:-}" '$1 != w' | sort -k2,2g | head -n 1)
 def=$(awk '$1 == "default" { print $2 }' "$work/best")
-printf 'ROW|threads: the default count against the best count|%.3f s (%s threads)|%s threads %.3f s|%.2f|at most 1.05 (no count faster than the default)\n' \
+printf 'ROW|threads: the default count against the best other count|%.3f s (%s threads)|%s threads %.3f s|%.2f|at most 1.05 (no count faster than the default)\n' \
   "$def" "${workers:-?}" "${bestc% *}" "${bestc#* }" "$(div "$def" "${bestc#* }")"
