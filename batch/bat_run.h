@@ -25,7 +25,7 @@
 // Photos being rewritten at once, for the window and the command line alike: a
 // rewrite mostly waits for the disk (its flush, the file system's work on the old
 // and the new file), not for a core, so more rewrites than cores overlap those waits.
-// On a 15-core machine 24 took 2,000 photos in about 0.75 times the time of 16; 48
+// On a 15-core machine 24 took 2,000 photos in 0.75 to 0.9 times the time of 16; 48
 // gained nothing more.
 constexpr int kBatThreads = 24;
 // Photos handed out per rewriting thread: a photo whose flush takes long does not hold
