@@ -71,7 +71,10 @@ bool CFolderRun::Offer(CPhotoEntry entry, CPhotoJob& job) {
 }
 
 CFolderJobResult CFolderRun::End() {
-  m_jobs.reset();  // finishes every photo still on a worker
+  // Every photo still on a worker is finished while the pool is still there: a
+  // finishing step may run work again alone on it (RunAlone).
+  m_jobs->Drain();
+  m_jobs.reset();
   if (m_result.status == FolderJobStatus::kDone && IsAbortSet()) m_result.status = FolderJobStatus::kCancelled;
   // The run owns the request: the next run starts with it cleared, cancelled or not.
   SetAbort(false);
