@@ -68,12 +68,12 @@ shot="2024:05:06 07:08:09"
 changed="2024:05:07 08:09:10"
 digitized="2024:05:08 09:10:11"
 
-# The commands, run on the tree $t. Each starts after a sync: what the one before left
-# unflushed (the peers flush nothing) is not written to the disk inside the next one's
-# time.
-bd() { env "$@" -bd "$t" --shot="$shot" --changed="$changed" --digitized="$digitized" --add-missing=1 --sub=0 > "$work/log" 2>&1 || true; }
+# The commands, run on the fresh copy $tree ($work/t). Each starts after a sync: what
+# the one before left unflushed (the peers flush nothing) is not written to the disk
+# inside the next one's time.
+bd() { env "$@" -bd "$tree" --shot="$shot" --changed="$changed" --digitized="$digitized" --add-missing=1 --sub=0 > "$work/log" 2>&1 || true; }
 exiv2_p8() {
-  find "$t" -type f -print0 | xargs -0 -P 8 -n 16 exiv2 -M"set Exif.Photo.DateTimeOriginal $shot" \
+  find "$tree" -type f -print0 | xargs -0 -P 8 -n 16 exiv2 -M"set Exif.Photo.DateTimeOriginal $shot" \
     -M"set Exif.Image.DateTime $changed" -M"set Exif.Photo.DateTimeDigitized $digitized" > /dev/null 2>&1 || true
 }
 exiv2_p8_sync() {
@@ -81,12 +81,12 @@ exiv2_p8_sync() {
   sync
 }
 exiv2_each() {
-  find "$t" -type f -print0 | xargs -0 -n 1 exiv2 -M"set Exif.Photo.DateTimeOriginal $shot" \
+  find "$tree" -type f -print0 | xargs -0 -n 1 exiv2 -M"set Exif.Photo.DateTimeOriginal $shot" \
     -M"set Exif.Image.DateTime $changed" -M"set Exif.Photo.DateTimeDigitized $digitized" > /dev/null 2>&1 || true
 }
 exiftool_tree() {
   exiftool -q -q -overwrite_original -DateTimeOriginal="$shot" -ModifyDate="$changed" -CreateDate="$digitized" \
-    "$t" > /dev/null 2>&1 || true
+    "$tree" > /dev/null 2>&1 || true
 }
 
 # timed LABEL COMMAND...: runs the command on a fresh copy of the photos and appends
@@ -96,7 +96,7 @@ timed() {
   shift
   rm -rf "$work/t"
   cp -R "$work/photos" "$work/t"
-  t=$work/t
+  tree=$work/t
   sync
   t0=$(now)
   "$@"

@@ -12,19 +12,12 @@
  * what the replace costs before any flush. Prints nothing; exits 1 on the first failure.
  */
 #define _GNU_SOURCE
-#include <dirent.h>
 #include <fcntl.h>
-#include <pthread.h>
-#include <stdatomic.h>
 #include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-static char** g_names;
-static size_t g_count;
-static atomic_size_t g_next;
+#include "floor_tree.h"
+
 static int g_tree;
 static int g_flush = 1;
 static atomic_int g_failed;
@@ -61,11 +54,9 @@ static int replace(const char* name) {
 
 static void* worker(void* unused) {
   (void)unused;
-  for (;;) {
-    size_t i = atomic_fetch_add(&g_next, 1);
-    if (i >= g_count) return NULL;
-    if (!replace(g_names[i])) atomic_store(&g_failed, 1);
-  }
+  for (const char* pszName; (pszName = floor_next()) != NULL;)
+    if (!replace(pszName)) atomic_store(&g_failed, 1);
+  return NULL;
 }
 
 int main(int argc, char** argv) {
@@ -81,21 +72,8 @@ int main(int argc, char** argv) {
     perror("open");
     return 1;
   }
-  DIR* dir = fdopendir(dup(g_tree));
-  if (!dir) return 1;
-  size_t cap = 1024;
-  g_names = malloc(cap * sizeof(char*));
-  struct dirent* e;
-  while ((e = readdir(dir)) != NULL) {
-    if (e->d_type != DT_REG && e->d_type != DT_UNKNOWN) continue;
-    if (e->d_name[0] == '.') continue;
-    if (g_count == cap) g_names = realloc(g_names, (cap *= 2) * sizeof(char*));
-    g_names[g_count++] = strdup(e->d_name);
-  }
-  closedir(dir);
-  pthread_t* t = malloc((size_t)threads * sizeof(pthread_t));
-  for (int i = 0; i < threads; ++i) pthread_create(&t[i], NULL, worker, NULL);
-  for (int i = 0; i < threads; ++i) pthread_join(t[i], NULL);
+  if (!floor_list(g_tree)) return 1;
+  floor_run(threads, worker);
   if (g_flush && fsync(g_tree) != 0) atomic_store(&g_failed, 1);
   return atomic_load(&g_failed) ? 1 : 0;
 }

@@ -8,18 +8,11 @@
  * cost less than this. OUT must exist. Prints nothing; exits 1 on the first failure.
  */
 #define _GNU_SOURCE
-#include <dirent.h>
 #include <fcntl.h>
-#include <pthread.h>
-#include <stdatomic.h>
 #include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
-#include <unistd.h>
 
-static char** g_names;
-static size_t g_count;
-static atomic_size_t g_next;
+#include "floor_tree.h"
+
 static int g_tree, g_out;
 static atomic_int g_failed;
 
@@ -27,20 +20,19 @@ static void* worker(void* unused) {
   (void)unused;
   char in[8192], out[4096], name[4096];
   memset(out, 'x', sizeof(out));
-  for (;;) {
-    size_t i = atomic_fetch_add(&g_next, 1);
-    if (i >= g_count) return NULL;
-    int fd = openat(g_tree, g_names[i], O_RDONLY | O_CLOEXEC);
+  for (const char* pszName; (pszName = floor_next()) != NULL;) {
+    int fd = openat(g_tree, pszName, O_RDONLY | O_CLOEXEC);
     if (fd < 0) continue; /* gone since the listing */
     ssize_t n = read(fd, in, sizeof(in));
     close(fd);
     if (n < 0) continue;
     out[0] = in[0]; /* the report depends on the photo */
-    snprintf(name, sizeof(name), "%s.csv", g_names[i]);
+    snprintf(name, sizeof(name), "%s.csv", pszName);
     int fo = openat(g_out, name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fo < 0 || write(fo, out, sizeof(out)) != (ssize_t)sizeof(out)) atomic_store(&g_failed, 1);
     if (fo >= 0) close(fo);
   }
+  return NULL;
 }
 
 int main(int argc, char** argv) {
@@ -56,19 +48,7 @@ int main(int argc, char** argv) {
     perror("open");
     return 1;
   }
-  DIR* dir = fdopendir(dup(g_tree));
-  if (!dir) return 1;
-  size_t cap = 1024;
-  g_names = malloc(cap * sizeof(char*));
-  struct dirent* e;
-  while ((e = readdir(dir)) != NULL) {
-    if (e->d_type != DT_REG && e->d_type != DT_UNKNOWN) continue;
-    if (g_count == cap) g_names = realloc(g_names, (cap *= 2) * sizeof(char*));
-    g_names[g_count++] = strdup(e->d_name);
-  }
-  closedir(dir);
-  pthread_t* t = malloc((size_t)threads * sizeof(pthread_t));
-  for (int i = 0; i < threads; ++i) pthread_create(&t[i], NULL, worker, NULL);
-  for (int i = 0; i < threads; ++i) pthread_join(t[i], NULL);
+  if (!floor_list(g_tree)) return 1;
+  floor_run(threads, worker);
   return atomic_load(&g_failed) ? 1 : 0;
 }
